@@ -1,0 +1,14 @@
+#pragma once
+// Hits, explosions and drops; enemy shells and meteors in flight.
+#include <cstdint>
+
+void MakeSmallExplosion(double x, double y);
+void DestroyEnemy(int e);
+void BlastEnemy(int e);
+void DropDiamond(int32_t x, int32_t y, int32_t kind);
+void LoseShip();
+void ShowGameOver();
+// Timer2 step 5: the ship is lost while F2 is held.
+void SelfDestruct();
+void MoveEnemyShells();
+void MoveMeteors();

@@ -1,0 +1,80 @@
+#pragma once
+// The window and everything behind it: the drawing surface, the timers' scheduler, the sound
+// device, keys and error reports. Two backends: SDL2 (the game's window) and headless (tests
+// and the sim tool: software surface, virtual clock, recorded sound, collected errors).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/sound_channel.h"
+#include "platform/surface.h"
+#include "platform/timer.h"
+
+namespace platform {
+
+// What the window tells the game. Key codes are the VirtualKey values (auto-repeat included);
+// typed characters are Enter 13, Esc 27, Backspace 8 and printable ASCII.
+struct WindowEvents {
+  std::function<void(int key)> KeyDown;
+  std::function<void(int key)> KeyUp;
+  std::function<void(char ch)> KeyPress;
+  std::function<void()> Close;  // the window is closing (FormClose)
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual Surface& Draw() = 0;
+  virtual Scheduler& Timers() = 0;
+  virtual std::unique_ptr<SoundChannel> NewSoundChannel() = 0;
+
+  // Window settings: client size is fixed by the surface.
+  virtual void SetCaption(const std::string& utf8) = 0;
+  virtual void SetPosition(int left, int top) = 0;
+
+  // A message box with the window's caption, and a line on stderr (headless: collected).
+  virtual void ReportError(const std::string& utf8) = 0;
+
+  // Runs fn, reporting a platform::Error (or any std::exception) it throws; the event loop
+  // wraps every handler in it.
+  void Guarded(const std::function<void()>& fn);
+
+  // Where the window's events go; set before the loop runs.
+  virtual void SetEvents(WindowEvents events) = 0;
+  // Runs the event loop until the window closes (the SDL backend; the headless one is driven
+  // by Advance and the Send calls instead, and returns at once).
+  virtual void Run() = 0;
+  // Closes the window: Close is delivered, then Run returns.
+  virtual void RequestClose() = 0;
+  virtual bool Closed() const = 0;
+};
+
+// Everything a headless backend records, for the sim tool and the tests.
+struct SoundEvent {
+  int64_t TimeMs;
+  std::string Path;
+  std::string What;  // "load", "play" (started from the start), "continue", "stop", "close"
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  virtual VirtualClock& Clock() = 0;
+  // Advances the virtual clock, firing every timer due on the way.
+  virtual void Advance(int64_t ms) = 0;
+  virtual void SetActive(bool active) = 0;
+  // Delivers input as the window would (each through Guarded).
+  virtual void SendKeyDown(int key) = 0;
+  virtual void SendKeyUp(int key) = 0;
+  virtual void SendChar(char ch) = 0;
+  virtual const std::vector<std::string>& Messages() const = 0;
+  virtual const std::vector<SoundEvent>& SoundLog() const = 0;
+};
+
+std::unique_ptr<Backend> CreateSdlBackend(int width, int height);
+std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(int width, int height);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// An image list: named pictures loaded from one .dxg file (docs/dxg-format.md), found by name
+// without regard to case (Latin and the Cyrillic of code page 1251) through a hash of the
+// lower-cased name.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/picture.h"
+
+namespace platform {
+
+class ImageList {
+ public:
+  // Replaces the contents with the list in the file. Throws Error: "Cannot open file "<name>".
+  // <reason>" when it will not open, a reading error naming the file when it is damaged.
+  void LoadFromFile(const std::string& path);
+  // Replaces the contents with these pictures (the tools and tests build lists in memory).
+  void Assign(std::vector<Picture> pictures);
+  void Clear();
+
+  // The picture of that name (1251). Throws Error "Image '<name>' not found".
+  const Picture& Find(std::string_view name) const;
+  // The same without throwing: nullptr when missing.
+  const Picture* TryFind(std::string_view name) const;
+
+  const std::vector<Picture>& Pictures() const { return pictures_; }
+  std::size_t Count() const { return pictures_.size(); }
+
+ private:
+  std::vector<Picture> pictures_;
+  std::unordered_map<std::string, std::size_t> index_;  // lower-cased name -> position
+};
+
+}  // namespace platform
