@@ -1,0 +1,7 @@
+#include "combat/ship.h"
+
+void MoveStars() {}
+void CollectPickups() {}
+void AwardExtraLife() {}
+void MoveShip() {}
+void EnergyRefill() {}

@@ -1,0 +1,4 @@
+#include "files/settings.h"
+
+std::string ReadSettings() { return {}; }
+void LoadImageLists() {}

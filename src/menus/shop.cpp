@@ -1,0 +1,3 @@
+#include "menus/shop.h"
+
+void ShopPurchase() {}

@@ -1,0 +1,5 @@
+#include "missions/debriefing.h"
+
+int32_t DebriefStep;
+void EnterDebriefing() {}
+void DebriefingStep() {}

@@ -1,0 +1,3 @@
+#include "missions/enemy_movement.h"
+
+void MoveEnemies() {}

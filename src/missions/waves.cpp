@@ -1,0 +1,7 @@
+#include "missions/waves.h"
+
+void LoadMissionRows() {}
+void StartWave() {}
+void NextWave() {}
+void RaiseReturnBanner() {}
+void HoldStep() {}

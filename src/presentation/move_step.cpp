@@ -1,0 +1,3 @@
+#include "presentation/sprite.h"
+
+void spr::MoveStep(int move_count) { (void)move_count; }

@@ -1,0 +1,3 @@
+#include "shell/form.h"
+
+TForm1* Form1 = nullptr;
