@@ -20,6 +20,12 @@ function(irventa_test_folder name)
   endif()
   add_executable(test_${name} ${_sources})
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The tests read the run directory's generated files.
+  foreach(asset irventa_pictures irventa_sounds irventa_data)
+    if(TARGET ${asset})
+      add_dependencies(test_${name} ${asset})
+    endif()
+  endforeach()
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${IRVENTA_RUN_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${name})
 endfunction()
