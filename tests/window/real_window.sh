@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Plays the real binary in a real X server, as a player would: the title and menu, the menu
+# cursor, a battle, the fire key, the pause, back to the menu, and Esc closing the program.
+# Usage: real_window.sh IRVENTA_BINARY RUN_DIR
+set -euo pipefail
+game=$1
+rundir=$2
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A private copy of the run directory, so the test never touches the player's files.
+cp -r "$rundir/pics" "$rundir/sounds" "$rundir/tovek.cfg" "$rundir/scor" "$work/"
+
+# A free display number, and an X server of our own on it.
+for n in $(seq 90 140); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+
+# No sound device here: SDL's dummy audio driver plays into nothing.
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$game" >"$work/game.log" 2>&1) &
+game_pid=$!
+
+win=$(timeout 15 xdotool search --sync --name 'Ирвента' | head -n 1) || fail "no window appeared"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus "$win" || true
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" = 642 ] && [ "$HEIGHT" = 450 ] || fail "window is ${WIDTH}x${HEIGHT}, not 642x450"
+
+shot() {  # shot NAME: the window's client area as NAME.png
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"
+}
+# mean brightness (0..1) of a box of a shot: box W H X Y
+mean() { convert "$work/$1.png" -crop "$2x$3+$4+$5" +repage -colorspace gray -format '%[fx:mean]' info:; }
+# how much two shots differ in a box (0..1): differ A B W H X Y
+differ() {
+  compare -metric MAE "$work/$1.png[$3x$4+$5+$6]" "$work/$2.png[$3x$4+$5+$6]" null: 2>&1 |
+    sed -E 's/.*\(([0-9.e+-]+)\).*/\1/'
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+key() { xdotool key --window "$win" "$@"; sleep 0.4; }
+
+sleep 1.5
+shot menu
+above "$(mean menu 642 450 0 0)" 0.02 || fail "the title and menu are black"
+
+key Down
+shot menu2
+above "$(differ menu menu2 300 200 220 200)" 0.001 || fail "Down did not move the menu highlight"
+key Up
+
+key Return
+sleep 3
+shot battle
+above "$(mean battle 500 200 0 0)" 0.005 || fail "no enemies in the upper field"
+above "$(mean battle 500 50 0 395)" 0.005 || fail "no ship at the bottom of the field"
+above "$(mean battle 142 220 500 10)" 0.01 || fail "no letters in the status panel"
+
+# Holding Space fires: the shell count on the panel changes.
+shot before_fire
+xdotool keydown --window "$win" space; sleep 1.5; xdotool keyup --window "$win" space
+sleep 0.3
+shot after_fire
+above "$(differ before_fire after_fire 142 30 500 135)" 0.001 || fail "Space did not fire (shell count unchanged)"
+
+# "p" pauses: the logic stops, so the field outside the banner stands still while the
+# banner itself pulses.
+key p
+sleep 0.5
+shot paused1
+sleep 0.35
+shot paused2
+above "$(differ paused1 paused2 200 120 200 160)" 0.0005 || fail "no pause banner pulsing"
+d=$(differ paused1 paused2 500 150 0 0)
+above 0.002 "$d" || fail "the field kept moving while paused ($d)"
+
+key Escape
+sleep 0.5
+shot menu_again
+above 0.01 "$(differ menu menu_again 642 450 0 0)" || fail "Esc did not return to the menu"
+
+xdotool key --window "$win" Escape
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "Esc in the menu did not close the program"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" = 0 ] || fail "the program exited with status $status"
+echo "real window: all checks passed"
