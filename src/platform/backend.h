@@ -57,7 +57,9 @@ class Backend {
 struct SoundEvent {
   int64_t TimeMs;
   std::string Path;
-  std::string What;  // "load", "play" (started from the start), "continue", "stop", "close"
+  // "load", "play" (started from the start), "continue" (still sounding, left alone),
+  // "resume" (stopped part-way, goes on from there), "stop", "close"
+  std::string What;
 };
 
 class HeadlessBackend : public Backend {

@@ -1,0 +1,22 @@
+#pragma once
+// Internal to the platform library: how long a WAV file sounds, from its RIFF header.
+#include <cstdint>
+#include <string>
+
+namespace platform::detail {
+
+struct WavLength {
+  uint64_t DataBytes = 0;  // the samples of the data chunk
+  uint32_t BytesPerSecond = 0;
+  // Still sounding after elapsed_ms of playback.
+  bool SoundingAfter(int64_t elapsed_ms) const {
+    if (elapsed_ms < 0) return false;
+    const uint64_t elapsed = static_cast<uint64_t>(elapsed_ms);
+    return elapsed < DataBytes * 1000 && elapsed * BytesPerSecond < DataBytes * 1000;
+  }
+};
+
+// Throws Error naming the file and what is wrong: it will not open, or it is no WAV file.
+WavLength ReadWavLength(const std::string& path);
+
+}  // namespace platform::detail
