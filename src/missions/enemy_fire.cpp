@@ -1,13 +1,192 @@
 #include "missions/enemy_fire.h"
 
-void LaunchAttacks() {}
-void EnemyShellFire() {}
-void EnemyFanFire() {}
-void EnemyLaserFire() {}
-void EnemyBurstFire() {}
-void MeteorShowerStep() {}
-void FireShell(int e) { (void)e;}
-void FireFan(int e) { (void)e;}
-void FireBurst(int e) { (void)e;}
-void FireLaser(int e) { (void)e;}
-void SpawnMeteor() {}
+#include <cmath>
+#include <numbers>
+
+#include "presentation/sprite.h"
+#include "sound/sound.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int GroupWaveSize = 32;
+constexpr double ShellFactor = 35;
+constexpr double BurstFactor = 50;
+constexpr double LaserFactor = 100;
+constexpr double FanSpeed = 5;
+constexpr int FanShots = 5;
+
+// The lowest free entry, or 0 when every entry flies (nothing is made then).
+template <int N>
+int FirstFree(Table<Projectile, N>& shots) {
+  for (int b = 1; b <= N; ++b) {
+    if (!shots[b].Active) return b;
+  }
+  return 0;
+}
+
+// Only an enemy diving in battle, well above the ship, opens fire.
+bool MayFire(const Enemy& e) { return e.VelocityY > 0 && GameState == Battle && Ship.Y - 100 > e.Y; }
+
+bool Fighting(const Enemy& e) { return e.Attacking && e.Alive; }
+
+// A shot leaves from the enemy's nose.
+void LoadShot(Projectile& shot, const Enemy& e, uint16_t kind) {
+  shot.Kind = kind;
+  shot.Active = true;
+  shot.X = e.X + 12;
+  shot.Y = e.Y + 10;
+}
+
+void Aim(Projectile& shot, const Enemy& e, double factor) {
+  shot.VelocityX = factor * e.SteerX;
+  shot.VelocityY = factor * e.SteerY;
+}
+
+int CountAttackers() {
+  int attackers = 0;
+  for (int i = 1; i <= EnemySlots; ++i) {
+    if (Enemies[i].Attacking) ++attackers;
+  }
+  return attackers;
+}
+
+void LaunchFollowers(int leader, int first_follower) {
+  if (!Enemies[leader].Alive || !Enemies[leader].Attacking) return;
+  for (int f = first_follower; f < first_follower + 3; ++f) {
+    if (Enemies[f].Alive) Enemies[f].Attacking = true;
+  }
+}
+
+}  // namespace
+
+// At most one launch a tick, none while the wave's warning shows. A draw of 0 launches nobody;
+// an attacker drawn again climbs anew.
+void LaunchAttacks() {
+  if (CountAttackers() >= MaxAttackers || AlertBanner.Active) return;
+  const int k = Random(EnemySlots + 1);
+  if (k >= 1 && Enemies[k].Alive) {
+    Enemies[k].Attacking = true;
+    Enemies[k].VelocityY = -2;
+  }
+  if (EnemySlots == GroupWaveSize) {
+    LaunchFollowers(31, 22);
+    LaunchFollowers(32, 27);
+  }
+}
+
+void EnemyShellFire() {
+  for (int i = 1; i <= EnemySlots; ++i) {
+    const Enemy& e = Enemies[i];
+    if (Fighting(e) && EnemyShellCount < EnemyShellLimit && e.Type != 5 && e.Type != 6 &&
+        e.Type != 7) {
+      FireShell(i);
+    }
+  }
+}
+
+// Fewer than five fan shells must be flying, so at most nine ever are.
+void EnemyFanFire() {
+  for (int i = 1; i <= EnemySlots; ++i) {
+    const Enemy& e = Enemies[i];
+    if (e.Type == 5 && Fighting(e) && EnemyShell2Count < EnemyShell2Limit - FanShots) FireFan(i);
+  }
+}
+
+void EnemyLaserFire() {
+  for (int i = 1; i <= EnemySlots; ++i) {
+    const Enemy& e = Enemies[i];
+    if (e.Type == 7 && Fighting(e) && EnemyShellCount < EnemyShellLimit) FireLaser(i);
+  }
+}
+
+void EnemyBurstFire() {
+  for (int i = 1; i <= EnemySlots; ++i) {
+    const Enemy& e = Enemies[i];
+    if (Fighting(e) && e.Type == 6 && EnemyShell3Count < EnemyShell3Limit) FireBurst(i);
+  }
+}
+
+// Mission 13 brings the meteors: they begin late in its first wave and end late in its last.
+void MeteorShowerStep() {
+  if (WaveIndex == 61 && EnemiesLeft < 15 && !MeteorShower) MeteorShower = true;
+  if (WaveIndex == 65 && EnemiesLeft < 10) MeteorShower = false;
+  if (MeteorShower && Random(3) == 0) SpawnMeteor();
+}
+
+void FireShell(int e) {
+  const Enemy& enemy = Enemies[e];
+  if (!MayFire(enemy)) return;
+  const int b = FirstFree(EnemyShells);
+  if (b == 0) return;
+  LoadShot(EnemyShells[b], enemy, 1);
+  Aim(EnemyShells[b], enemy, ShellFactor);
+  EnemyShellCount += 1;
+  SpawnSprite("sne", b);
+}
+
+// Five shells in fixed directions, leaning to the right; the fan is not aimed.
+void FireFan(int e) {
+  const Enemy& enemy = Enemies[e];
+  if (!MayFire(enemy)) return;
+  for (int c = 1; c <= FanShots; ++c) {
+    const int b = FirstFree(EnemyShells2);
+    if (b == 0) return;
+    Projectile& shot = EnemyShells2[b];
+    LoadShot(shot, enemy, 2);
+    const double alpha = c * std::numbers::pi / 25 - std::numbers::pi / 10;
+    shot.VelocityX = FanSpeed * std::sin(alpha);
+    shot.VelocityY = FanSpeed * std::cos(alpha);
+    SpawnSprite("sne2", b);
+    EnemyShell2Count += 1;
+  }
+}
+
+// A burst shot fired while the one below it still flies follows it in a line, wherever the
+// ship has gone since.
+void FireBurst(int e) {
+  const Enemy& enemy = Enemies[e];
+  if (!MayFire(enemy)) return;
+  const int b = FirstFree(EnemyShells3);
+  if (b == 0) return;
+  Projectile& shot = EnemyShells3[b];
+  LoadShot(shot, enemy, 1);
+  if (EnemyShell3Count != 0 && b > 1 && EnemyShells3[b - 1].Active) {
+    shot.VelocityX = EnemyShells3[b - 1].VelocityX;
+    shot.VelocityY = EnemyShells3[b - 1].VelocityY;
+  } else {
+    Aim(shot, enemy, BurstFactor);
+  }
+  EnemyShell3Count += 1;
+  PlaySound("vystrelen");
+  SpawnSprite("sne3", b);
+}
+
+// A laser bolt must find its entry below the shell limit: with entries 1 .. 6 all flying it
+// stays unfired, while an ordinary shell may still take entry 7.
+void FireLaser(int e) {
+  const Enemy& enemy = Enemies[e];
+  if (!MayFire(enemy)) return;
+  const int b = FirstFree(EnemyShells);
+  if (b == 0 || b >= EnemyShellLimit) return;
+  LoadShot(EnemyShells[b], enemy, 4);
+  Aim(EnemyShells[b], enemy, LaserFactor);
+  EnemyShellCount += 1;
+  SpawnSprite("sne4", b);
+  PlaySound("laser");
+}
+
+void SpawnMeteor() {
+  const int k = FirstFree(Meteors);
+  if (k == 0) return;
+  Projectile& m = Meteors[k];
+  m.Kind = static_cast<uint16_t>(Random(5) + 1);
+  m.X = Random(500);
+  m.Y = -100;
+  m.VelocityX = (Random(100) - 50) / 50.0;
+  m.VelocityY = Random(4) + 7;
+  m.SpinFrame = 1;
+  m.Active = true;
+  SpawnSprite("meteor", k);
+}

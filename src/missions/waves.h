@@ -1,8 +1,17 @@
 #pragma once
 // The mission table, wave starts, the end of waves and missions, the hold.
+#include <cstdint>
+
 void LoadMissionRows();
 void StartWave();
 // Timer3 steps 5, 6 and 7.
 void NextWave();
 void RaiseReturnBanner();
 void HoldStep();
+
+// Where enemy i (1 .. 32) of a wave waits in formation.
+double FormationX(int i);
+double FormationY(int i);
+// What a wave start gives an enemy of this Type (1 .. 7).
+int32_t TypeHitPoints(int32_t type);
+int32_t TypeScoreValue(int32_t type);
