@@ -5,6 +5,9 @@ void AutoFire();
 void MissileLaunch();
 void TorpedoLaunch();
 void LaunchMissile(int slot);
+// Slot 1, then slot 2: each one at rest is launched while missiles are in stock, so with two
+// in stock both leave together (the Ctrl block, and key 1 in battle).
+void LaunchFreeMissiles();
 void LaunchTorpedo();
 void MovePlayerShells();
 void MoveMissiles();

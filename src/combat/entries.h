@@ -1,0 +1,19 @@
+#pragma once
+// Small helpers the combat rules share: the search for a free entry and rounding to a place.
+#include <cmath>
+#include <cstdint>
+
+#include "world/table.h"
+
+// The first entry among 1..last whose Active flag is clear, or 0 when every one is taken.
+template <typename T, int N>
+int FirstFreeEntry(const Table<T, N>& table, int last = N) {
+  for (int i = 1; i <= last; ++i)
+    if (!table[i].Active) return i;
+  return 0;
+}
+
+// A double position as the integer place of an effect or a diamond: halves go to even.
+inline int32_t Rounded(double value) {
+  return static_cast<int32_t>(std::nearbyint(value));
+}
