@@ -1,8 +1,201 @@
 #include "files/hall_of_fame.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "platform/cp1251.h"
+#include "platform/error.h"
+#include "presentation/sprite.h"
+#include "presentation/text.h"
+#include "shell/form.h"
+#include "world/table.h"
+#include "world/world.h"
+
 std::string PlayerName;
 bool NameEntryActive;
-void ShowHallOfFame() {}
-void UpdateHallOfFame() {}
-void AskPlayerName() {}
-void NameEntryKey(char key) { (void)key;}
+
+namespace {
+
+constexpr const char* HallOfFameFile = "scor";
+// The new table is written here first and then renamed over the old one, so a write that
+// fails half-way never leaves a broken hall of fame behind.
+constexpr const char* HallOfFameTempFile = "scor.tmp";
+constexpr int HallOfFamePlaces = 10;
+// A name is kept to the seven letters the table has room for.
+constexpr std::size_t NameLength = 7;
+
+constexpr char BackspaceKey = 8;
+constexpr char EnterKey = 13;
+
+// Names of places 1..10 and their scores, as the text of the file.
+struct HallOfFameTable {
+  Table<std::string, HallOfFamePlaces> Names;
+  Table<std::string, HallOfFamePlaces> Scores;
+};
+
+// The file's lines, without their line breaks (either kind). A file cut short reads as empty
+// lines from there on, so a missing score is reported as a bad score and nothing is lost.
+HallOfFameTable ReadHallOfFame() {
+  std::ifstream file(HallOfFameFile, std::ios::binary);
+  if (!file) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(HallOfFameFile, ignored)) throw platform::Error("File not found");
+    throw platform::Error("Cannot open file \"scor\"");
+  }
+  HallOfFameTable table;
+  for (int line = 1; line <= 2 * HallOfFamePlaces; ++line) {
+    std::string text;
+    if (!std::getline(file, text)) break;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (line <= HallOfFamePlaces)
+      table.Names[line] = text;
+    else
+      table.Scores[line - HallOfFamePlaces] = text;
+  }
+  if (file.bad()) throw platform::Error("Cannot read file \"scor\"");
+  return table;
+}
+
+void WriteHallOfFame(const HallOfFameTable& table) {
+  {
+    std::ofstream file(HallOfFameTempFile, std::ios::binary | std::ios::trunc);
+    for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Names[i] << '\n';
+    for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Scores[i] << '\n';
+    file.close();
+    if (!file) {
+      std::error_code ignored;
+      std::filesystem::remove(HallOfFameTempFile, ignored);
+      throw platform::Error("Cannot create file \"scor\"");
+    }
+  }
+  if (std::rename(HallOfFameTempFile, HallOfFameFile) != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(HallOfFameTempFile, ignored);
+    throw platform::Error("Cannot create file \"scor\"");
+  }
+}
+
+// A score line as a number: blanks before it, a sign and decimal digits, within 32 bits.
+int32_t ScoreValue(const std::string& line) {
+  std::size_t at = 0;
+  while (at < line.size() && line[at] == ' ') ++at;
+  bool negative = false;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
+  int64_t value = 0;
+  bool digits = false;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+    value = value * 10 + (line[at] - '0');
+    digits = true;
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) break;
+  }
+  if (negative) value = -value;
+  if (!digits || at != line.size() || value < std::numeric_limits<int32_t>::min() ||
+      value > std::numeric_limits<int32_t>::max()) {
+    throw platform::Error("'" + platform::Cp1251ToUtf8(line) + "' is not a valid integer value");
+  }
+  return static_cast<int32_t>(value);
+}
+
+void StopBattleTimers() {
+  Form1->Timer1.SetEnabled(false);
+  Form1->Timer2.SetEnabled(false);
+  Form1->Timer3.SetEnabled(false);
+}
+
+// From the tenth place up: every place the score beats takes the new entry and hands its own
+// one down, so the entry settles just below the last place that scored as much or more.
+void EnterScore(HallOfFameTable& table) {
+  const std::string score = std::to_string(Ship.Score);
+  for (int i = HallOfFamePlaces; i >= 1; --i) {
+    if (ScoreValue(table.Scores[i]) >= Ship.Score) continue;
+    std::string name = table.Names[i];
+    std::string old_score = table.Scores[i];
+    table.Scores[i] = score;
+    table.Names[i] = PlayerName;
+    if (i < HallOfFamePlaces) {
+      table.Names[i + 1] = name;
+      table.Scores[i + 1] = old_score;
+    }
+  }
+}
+
+struct LetterKey {
+  char Key;
+  std::string_view Letter;
+};
+
+// The Russian typewriter layout on the Latin keys; "q" gives "и" as "b" does.
+constexpr LetterKey LetterKeys[] = {
+    {'q', "и"_cp}, {'w', "ц"_cp}, {'e', "у"_cp}, {'r', "к"_cp}, {'t', "е"_cp}, {'y', "н"_cp},
+    {'u', "г"_cp}, {'i', "ш"_cp}, {'o', "щ"_cp}, {'p', "з"_cp}, {'[', "х"_cp}, {'a', "ф"_cp},
+    {'s', "ы"_cp}, {'d', "в"_cp}, {'f', "а"_cp}, {'g', "п"_cp}, {'h', "р"_cp}, {'j', "о"_cp},
+    {'k', "л"_cp}, {'l', "д"_cp}, {';', "ж"_cp}, {'z', "я"_cp}, {'x', "ч"_cp}, {'c', "с"_cp},
+    {'v', "м"_cp}, {'b', "и"_cp}, {'n', "т"_cp}, {'m', "ь"_cp}, {',', "б"_cp}, {'.', "ю"_cp},
+};
+
+std::string_view LetterOfKey(char key) {
+  for (const LetterKey& entry : LetterKeys) {
+    if (entry.Key == key) return entry.Letter;
+  }
+  return {};
+}
+
+void FinishName() {
+  if (PlayerName.size() > NameLength) PlayerName.resize(NameLength);
+  NameEntryActive = false;
+  TextGeneration += 1;
+  UpdateHallOfFame();
+}
+
+}  // namespace
+
+void ShowHallOfFame() {
+  TextGeneration += 1;
+  const HallOfFameTable table = ReadHallOfFame();
+  StopBattleTimers();
+  SpawnSprite("slava1", 1);
+  // The scores are drawn as the file holds them, numbers or not.
+  for (int i = 1; i <= HallOfFamePlaces; ++i) {
+    DrawTextLine(-300, 20 * i + 100, table.Names[i]);
+    DrawTextLine(-150, 20 * i + 100, table.Scores[i]);
+  }
+}
+
+void UpdateHallOfFame() {
+  HallOfFameTable table = ReadHallOfFame();
+  StopBattleTimers();
+  const bool qualifies = ScoreValue(table.Scores[HallOfFamePlaces]) < Ship.Score;
+  if (qualifies && PlayerName.empty()) AskPlayerName();
+  if (qualifies && !PlayerName.empty()) EnterScore(table);
+  // While the name is being typed the table waits; the name's Enter comes back here.
+  if (!NameEntryActive) {
+    WriteHallOfFame(table);
+    ShowHallOfFame();
+  }
+}
+
+void AskPlayerName() {
+  NameEntryActive = true;
+  StopBattleTimers();
+  DrawTextLine(-400, 0, "введите ваше имя "_cp);
+  DrawTextLine(-400, 50, "_ "_cp);
+}
+
+void NameEntryKey(char key) {
+  if (std::string_view letter = LetterOfKey(key); !letter.empty()) {
+    PlayerName += letter;
+  } else if (key == BackspaceKey) {
+    if (!PlayerName.empty()) PlayerName.pop_back();
+  } else if (key == EnterKey) {
+    FinishName();
+  }
+  if (NameEntryActive) {
+    TextGeneration += 1;
+    DrawTextLine(-400, 0, "введите ваше имя"_cp);
+    DrawTextLine(-400, 50, PlayerName + "_");
+  }
+}

@@ -1,5 +1,88 @@
 #include "missions/debriefing.h"
 
+#include <string>
+#include <string_view>
+
+#include "platform/cp1251.h"
+#include "presentation/text.h"
+#include "sound/sound.h"
+#include "world/random.h"
+#include "world/world.h"
+
 int32_t DebriefStep;
-void EnterDebriefing() {}
-void DebriefingStep() {}
+
+namespace {
+
+// The count stays where Enter can still see it, however long the player reads.
+constexpr int32_t DebriefStepLimit = 100;
+
+// More escapes than this in one mission and the pilot is relieved of duty.
+constexpr int32_t DismissalEscapes = 30;
+
+// One result line: the labels are padded so the numbers stand in one column.
+void DrawResultLine(int32_t y, std::string_view label, int32_t value) {
+  DrawTextLine(-400, y, std::string(label) + std::to_string(value));
+  PlaySound("vzryvsn");
+}
+
+std::string_view CentreOpinion(int32_t escaped) {
+  if (escaped == 0) return "мнение центра : отлично"_cp;
+  if (escaped <= 4) return "мнение центра : хорошо"_cp;
+  if (escaped <= 9) return "мнение центра : неплохо"_cp;
+  if (escaped <= 19) return "мнение центра : слабо"_cp;
+  return "мнение центра : плохо"_cp;
+}
+
+// Few escapes earn a premium; the centre is generous up to eleven and then less and less so.
+// No draw at all is made from twenty escapes on.
+void GiveAward() {
+  if (!(EscapedCount < 20 && Random(EscapedCount) <= 10)) return;
+  if (Random(3) == 1) {
+    DrawTextLine(-400, 250, "премия : 20 ракет"_cp);
+    Ship.MissileCount += 20;
+  } else {
+    DrawTextLine(-400, 250, "премия : 10 торпед"_cp);
+    Ship.TorpedoCount += 10;
+  }
+  PlaySound("vzryvsn");
+}
+
+}  // namespace
+
+void EnterDebriefing() {
+  DebriefStep = 0;
+  GameState = Debriefing;
+}
+
+void DebriefingStep() {
+  if (DebriefStep < DebriefStepLimit) DebriefStep += 1;
+  switch (DebriefStep) {
+    case 1:
+      DrawTextLine(-360, 50, "итоги боя "_cp);
+      PlaySound("vzryvsn");
+      break;
+    case 2:
+      DrawResultLine(100, "попадания :   "_cp, HitCount);
+      break;
+    case 3:
+      DrawResultLine(130, "промахов:     "_cp, MissCount);
+      break;
+    case 4:
+      DrawResultLine(160, "сбито врагов: "_cp, KillCount);
+      break;
+    case 5:
+      DrawResultLine(190, "ушло врагов:  "_cp, EscapedCount);
+      break;
+    case 6:
+      DrawTextLine(-400, 220, CentreOpinion(EscapedCount));
+      PlaySound("vzryvsn");
+      break;
+    case 7:
+      GiveAward();
+      // The lines stay on screen; Enter then leads to the dismissal instead of the base.
+      if (EscapedCount > DismissalEscapes) GameState = DismissalPending;
+      break;
+    default:
+      break;
+  }
+}
