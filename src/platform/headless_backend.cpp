@@ -38,12 +38,13 @@ class HeadlessChannel : public SoundChannel {
       shared_->Log(path_, "continue");
       return;
     }
-    const bool at_end = !length_.SoundingAfter(position_ms_);
-    if (at_end) position_ms_ = 0;
+    // A sound stopped part-way goes on from where it was halted; one that ran to its end, or
+    // never started, plays from the start.
+    const bool resume = !playing_ && position_ms_ > 0 && length_.SoundingAfter(position_ms_);
+    if (!resume) position_ms_ = 0;
     started_ms_ = shared_->clock.NowMs() - position_ms_;
     playing_ = true;
-    // A sound stopped part-way goes on from where it was halted.
-    shared_->Log(path_, at_end ? "play" : "resume");
+    shared_->Log(path_, resume ? "resume" : "play");
   }
 
   void Stop() override {

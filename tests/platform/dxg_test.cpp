@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/cp1251.h"
+#include "platform/dxg.h"
+#include "platform/error.h"
+#include "platform/image_list.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+Picture Gradient(std::string name, int w, int h) {
+  Picture p;
+  p.Name = std::move(name);
+  p.Width = w;
+  p.Height = h;
+  for (int i = 0; i < w * h * 4; ++i) p.Rgba.push_back(static_cast<uint8_t>(i * 7 + w));
+  return p;
+}
+
+std::vector<Picture> Sample() { return {Gradient("vzryv1", 3, 2), Gradient(std::string("Щит"_cp), 1, 4)}; }
+
+class DxgTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() /
+                 ("irventa-dxg-" + std::string(::testing::UnitTest::GetInstance()
+                                                   ->current_test_info()
+                                                   ->name()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(DxgTest, FileRoundTripKeepsNamesSizesAndPixels) {
+  const std::string path = (dir / "list.dxg").string();
+  WriteDxgFile(path, Sample());
+  ImageList list;
+  list.LoadFromFile(path);
+  ASSERT_EQ(list.Count(), 2u);
+  const auto expected = Sample();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(list.Pictures()[i].Name, expected[i].Name);
+    EXPECT_EQ(list.Pictures()[i].Width, expected[i].Width);
+    EXPECT_EQ(list.Pictures()[i].Height, expected[i].Height);
+    EXPECT_EQ(list.Pictures()[i].Rgba, expected[i].Rgba);
+  }
+  EXPECT_EQ(list.Find("щит"_cp).Height, 4);
+}
+
+TEST_F(DxgTest, EmptyListIsAValidFile) {
+  EXPECT_TRUE(ReadDxgBytes(WriteDxgBytes({}), "empty.dxg").empty());
+}
+
+// Little-endian field offsets of the sample file: a 12-byte header, then the first image.
+constexpr size_t kCount = 8, kFirstNameLength = 12, kFirstWidth = 19, kFirstEncoding = 23,
+                 kFirstBlock = 24;
+
+void Put16(std::string& b, size_t at, uint16_t v) {
+  b[at] = static_cast<char>(v & 0xFF);
+  b[at + 1] = static_cast<char>(v >> 8);
+}
+void Put32(std::string& b, size_t at, uint32_t v) {
+  Put16(b, at, v & 0xFFFF);
+  Put16(b, at + 2, v >> 16);
+}
+
+TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wrong signature", [](std::string& b) { b[0] = 'X'; }, "not an image list"},
+      {"other version", [](std::string& b) { Put16(b, 4, 2); }, "unsupported version 2"},
+      {"reserved field", [](std::string& b) { Put16(b, 6, 1); }, "reserved header field"},
+      {"too many images", [](std::string& b) { Put32(b, kCount, 4097); },
+       "4097 images, more than 4096"},
+      {"huge count", [](std::string& b) { Put32(b, kCount, 0xFFFFFFFF); }, "more than 4096"},
+      {"count past the end", [](std::string& b) { Put32(b, kCount, 3); },
+       "the file ends inside image 3"},
+      {"empty name", [](std::string& b) { b[kFirstNameLength] = 0; }, "image 1 has an empty name"},
+      {"zero width", [](std::string& b) { Put16(b, kFirstWidth, 0); },
+       "image 1 ('vzryv1') has a side of 0 pixels, outside 1 to 4096"},
+      {"wide image", [](std::string& b) { Put16(b, kFirstWidth, 4097); }, "side of 4097 pixels"},
+      {"tall image", [](std::string& b) { Put16(b, kFirstWidth + 2, 65535); },
+       "side of 65535 pixels"},
+      {"pixel encoding", [](std::string& b) { b[kFirstEncoding] = 9; },
+       "unknown pixel encoding 9"},
+      {"short pixel block", [](std::string& b) { Put32(b, kFirstBlock, 23); },
+       "pixel block of 23 bytes where 24 are needed"},
+      {"huge pixel block", [](std::string& b) { Put32(b, kFirstBlock, 0xFFFFFFF0); },
+       "pixel block of 4294967280 bytes"},
+      {"trailing bytes", [](std::string& b) { b += "xyz"; }, "3 bytes after the last image"},
+      {"name past the end", [](std::string& b) { b[kFirstNameLength] = '\xFF'; },
+       "the file ends inside image 1"},
+      {"cut in the first name", [](std::string& b) { b.resize(kFirstNameLength + 3); },
+       "the file ends before its 2 images"},
+      {"pixels cut short", [](std::string& b) { b.pop_back(); }, "ends inside image 2 ('Щит')'s pixels"},
+      {"nothing at all", [](std::string& b) { b.clear(); }, "the file ends inside the header"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string bytes = WriteDxgBytes(Sample());
+    k.damage(bytes);
+    try {
+      ReadDxgBytes(bytes, "pics/list1.dxg");
+      ADD_FAILURE() << "read without an error";
+    } catch (const Error& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.rfind("Error reading image list \"pics/list1.dxg\": ", 0), 0u) << text;
+      EXPECT_NE(text.find(k.message), std::string::npos) << text;
+    }
+  }
+}
+
+TEST(DxgDamageTest, EveryTruncationIsAnError) {
+  const std::string whole = WriteDxgBytes(Sample());
+  for (size_t n = 0; n < whole.size(); ++n)
+    EXPECT_THROW(ReadDxgBytes(whole.substr(0, n), "cut.dxg"), Error) << n << " bytes";
+}
+
+TEST(DxgWriteTest, RefusesPicturesTheFormatCannotHold) {
+  struct Case {
+    const char* what;
+    std::function<void(Picture&)> spoil;
+  };
+  const Case cases[] = {
+      {"empty name", [](Picture& p) { p.Name.clear(); }},
+      {"long name", [](Picture& p) { p.Name.assign(256, 'a'); }},
+      {"no width", [](Picture& p) { p.Width = 0; }},
+      {"too tall", [](Picture& p) { p.Height = 4097; }},
+      {"pixels missing", [](Picture& p) { p.Rgba.pop_back(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto pictures = Sample();
+    k.spoil(pictures[0]);
+    EXPECT_THROW(WriteDxgBytes(pictures), Error);
+  }
+  auto longest = Sample();
+  longest[0].Name.assign(255, 'a');
+  EXPECT_EQ(ReadDxgBytes(WriteDxgBytes(longest), "x")[0].Name.size(), 255u);
+}
+
+TEST_F(DxgTest, UnreadableFilesNameTheFileAndTheReason) {
+  try {
+    ReadDxgFile(dir.string());  // a directory opens but cannot be read
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + dir.string() + "\". Is a directory");
+  }
+  try {
+    WriteDxgFile((dir / "none" / "x.dxg").string(), Sample());
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+  }
+}
+
+TEST_F(DxgTest, PngRoundTripKeepsPixelsAndAlpha) {
+  const Picture p = Gradient("g", 5, 3);
+  const std::string path = (dir / "g.png").string();
+  WritePng(path, p.Width, p.Height, p.Rgba);
+  const Picture back = ReadPng(path);
+  EXPECT_EQ(back.Width, 5);
+  EXPECT_EQ(back.Height, 3);
+  EXPECT_EQ(back.Rgba, p.Rgba);
+  EXPECT_THROW(ReadPng((dir / "missing.png").string()), Error);
+  std::ofstream((dir / "bad.png").string()) << "not a picture";
+  EXPECT_THROW(ReadPng((dir / "bad.png").string()), Error);
+  EXPECT_THROW(WritePng(path, 2, 2, p.Rgba), Error);
+}
+
+}  // namespace
+}  // namespace platform

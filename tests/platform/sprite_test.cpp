@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sprite.h"
+#include "platform/surface.h"
+
+namespace platform {
+namespace {
+
+// Records what the engine asks the surface to draw.
+class RecordingSurface : public Surface {
+ public:
+  struct Call {
+    const Picture* picture;
+    int x, y, w, h, rotation;
+  };
+  std::vector<Call> calls;
+  int Width() const override { return 642; }
+  int Height() const override { return 450; }
+  bool CanDraw() const override { return true; }
+  void Fill(uint32_t) override {}
+  void DrawPicture(const Picture& p, int x, int y, int w, int h, int rotation) override {
+    calls.push_back({&p, x, y, w, h, rotation});
+  }
+  void Flip() override {}
+  std::vector<uint8_t> Snapshot() const override { return {}; }
+  int64_t FlipCount() const override { return 0; }
+};
+
+Picture Solid(const std::string& name, uint32_t rgba, int w = 1, int h = 1) {
+  Picture p;
+  p.Name = name;
+  p.Width = w;
+  p.Height = h;
+  for (int i = 0; i < w * h; ++i)
+    for (int shift : {24, 16, 8, 0}) p.Rgba.push_back(static_cast<uint8_t>(rgba >> shift));
+  return p;
+}
+
+class TestSprite : public Sprite {
+ public:
+  TestSprite(SpriteEngine& engine, const Picture* image, int z = 0, double x = 10, double y = 10)
+      : Sprite(engine) {
+    Image = image;
+    X = x;
+    Y = y;
+    Width = image ? image->Width : 0;
+    Height = image ? image->Height : 0;
+    SetZ(z);
+  }
+  std::function<void(TestSprite&)> step;
+  int moves = 0;
+  void MoveStep(int move_count) override {
+    ++moves;
+    last_count = move_count;
+    if (step) step(*this);
+  }
+  int last_count = 0;
+};
+
+class SpriteEngineTest : public ::testing::Test {
+ protected:
+  RecordingSurface surface;
+  SpriteEngine engine{surface};
+  Picture a = Solid("a", 0xFF0000FF, 4, 4), b = Solid("b", 0x00FF00FF, 4, 4),
+          c = Solid("c", 0x0000FFFF, 4, 4), d = Solid("d", 0xFFFFFFFF, 4, 4);
+
+  std::string DrawOrder() {
+    surface.calls.clear();
+    engine.Draw();
+    std::string order;
+    for (const auto& call : surface.calls) order += call.picture->Name;
+    return order;
+  }
+};
+
+TEST_F(SpriteEngineTest, DrawsByAscendingZAndLaterEntrantsBeneath) {
+  new TestSprite(engine, &a, 2);
+  new TestSprite(engine, &b, 1);
+  new TestSprite(engine, &c, 2);
+  new TestSprite(engine, &d, 1);
+  EXPECT_EQ(DrawOrder(), "dbca");
+  std::string visited;
+  engine.ForEach([&](const Sprite& s) { visited += s.Image->Name; });
+  EXPECT_EQ(visited, "dbca");
+}
+
+TEST_F(SpriteEngineTest, NewZRefilesAtTheTopOfTheEntryOrderAndTheSameZChangesNothing) {
+  auto* first = new TestSprite(engine, &a, 1);
+  new TestSprite(engine, &b, 1);
+  EXPECT_EQ(DrawOrder(), "ba");
+  first->SetZ(1);
+  EXPECT_EQ(DrawOrder(), "ba");
+  first->SetZ(0);
+  first->SetZ(1);  // back in its layer as its newest entrant
+  EXPECT_EQ(DrawOrder(), "ab");
+}
+
+TEST_F(SpriteEngineTest, SpritesMadeDuringTheMovePassWaitForTheNextFrame) {
+  auto* parent = new TestSprite(engine, &a);
+  TestSprite* child = nullptr;
+  parent->step = [&](TestSprite&) {
+    if (!child) child = new TestSprite(engine, &b);
+  };
+  engine.Move(16);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(parent->last_count, 16);
+  EXPECT_EQ(child->moves, 0);
+  engine.Move(16);
+  EXPECT_EQ(child->moves, 1);
+}
+
+TEST_F(SpriteEngineTest, DeadSpritesFinishTheirStepAndAreGoneBeforeTheDraw) {
+  auto* doomed = new TestSprite(engine, &a);
+  new TestSprite(engine, &b);
+  bool finished = false;
+  doomed->step = [&](TestSprite& self) {
+    self.MarkDead();
+    self.MarkDead();
+    finished = true;
+  };
+  engine.Move(16);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(engine.Count(), 2u);
+  engine.Dead();
+  EXPECT_EQ(engine.Count(), 1u);
+  EXPECT_EQ(DrawOrder(), "b");
+  engine.Clear();
+  EXPECT_EQ(engine.Count(), 0u);
+}
+
+TEST_F(SpriteEngineTest, BoxesTruncateTowardZeroAndOffSurfaceBoxesAreSkipped) {
+  struct Case {
+    double x, y;
+    bool drawn;
+    int box_x, box_y;
+  };
+  const Case cases[] = {
+      {-0.9, 5.7, true, 0, 5},     // toward zero, not down
+      {-3.5, -3.5, true, -3, -3},  // partly on the surface
+      {-4.0, 10, false, 0, 0},     // ends just left of the surface
+      {641.9, 449.9, true, 641, 449},
+      {642, 10, false, 0, 0},
+      {10, 450, false, 0, 0},
+      {10, -3.9, true, 10, -3},    // rounding down would put it off the top
+  };
+  for (const Case& k : cases) {
+    engine.Clear();
+    new TestSprite(engine, &a, 0, k.x, k.y);
+    surface.calls.clear();
+    engine.Draw();
+    SCOPED_TRACE(std::to_string(k.x) + ", " + std::to_string(k.y));
+    ASSERT_EQ(surface.calls.size(), k.drawn ? 1u : 0u);
+    if (k.drawn) {
+      EXPECT_EQ(surface.calls[0].x, k.box_x);
+      EXPECT_EQ(surface.calls[0].y, k.box_y);
+    }
+  }
+}
+
+// Drawing on the real software surface, checked pixel by pixel.
+class SoftwareDrawTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Surface> surface = CreateSoftwareSurface(642, 450);
+
+  uint32_t PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * surface->Width() + x) * 4];
+    return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+  }
+  std::vector<uint8_t> DrawOne(const Picture& p, int x, int y, int w, int h, int rotation,
+                               uint32_t background = 0) {
+    surface->Fill(background);
+    surface->DrawPicture(p, x, y, w, h, rotation);
+    surface->Flip();
+    return surface->Snapshot();
+  }
+};
+
+// Left half red, right half blue.
+Picture TwoHalves() {
+  Picture p;
+  p.Name = "halves";
+  p.Width = 2;
+  p.Height = 1;
+  p.Rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  return p;
+}
+
+TEST_F(SoftwareDrawTest, StretchesThePictureIntoTheBox) {
+  const Picture p = TwoHalves();
+  auto shot = DrawOne(p, 100, 50, 40, 10, 0);
+  EXPECT_EQ(PixelAt(shot, 100, 50), 0xFF0000u);
+  EXPECT_EQ(PixelAt(shot, 119, 59), 0xFF0000u);
+  EXPECT_EQ(PixelAt(shot, 120, 50), 0x0000FFu);
+  EXPECT_EQ(PixelAt(shot, 139, 59), 0x0000FFu);
+  EXPECT_EQ(PixelAt(shot, 140, 55), 0u);
+  EXPECT_EQ(PixelAt(shot, 120, 60), 0u);
+}
+
+TEST_F(SoftwareDrawTest, TurnsClockwiseAboutTheBoxCentreByRotationOver256) {
+  const Picture p = TwoHalves();
+  struct Case {
+    int rotation;
+    uint32_t top, bottom, left, right;
+  };
+  // Box 40 x 40 at (200, 200): probes 5 px inside each edge, at the middle of that edge.
+  const Case cases[] = {
+      {0, 0, 0, 0xFF0000, 0x0000FF},
+      {64, 0xFF0000, 0x0000FF, 0, 0},  // a quarter turn clockwise puts the left side on top
+      {128, 0, 0, 0x0000FF, 0xFF0000},
+      {192, 0x0000FF, 0xFF0000, 0, 0},
+      {256 + 64, 0xFF0000, 0x0000FF, 0, 0},  // only the value mod 256 counts
+      {-192, 0xFF0000, 0x0000FF, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.rotation);
+    auto shot = DrawOne(p, 200, 200, 40, 40, k.rotation);
+    const bool upright = (((k.rotation % 256) + 256) % 256) % 128 == 0;
+    if (upright) {
+      EXPECT_EQ(PixelAt(shot, 205, 220), k.left);
+      EXPECT_EQ(PixelAt(shot, 234, 220), k.right);
+    } else {
+      EXPECT_EQ(PixelAt(shot, 220, 205), k.top);
+      EXPECT_EQ(PixelAt(shot, 220, 234), k.bottom);
+    }
+  }
+}
+
+TEST_F(SoftwareDrawTest, TurnedPictureKeepsTheBoxSizeAboutItsCentre) {
+  // A wide box turned a quarter stands upright about the same centre.
+  const Picture p = Solid("bar", 0xFFFFFFFF, 1, 1);
+  auto shot = DrawOne(p, 100, 100, 40, 10, 64);
+  EXPECT_EQ(PixelAt(shot, 120, 86), 0xFFFFFFu);   // above the original box
+  EXPECT_EQ(PixelAt(shot, 120, 123), 0xFFFFFFu);  // below it
+  EXPECT_EQ(PixelAt(shot, 102, 105), 0u);         // its old ends are empty
+  EXPECT_EQ(PixelAt(shot, 137, 105), 0u);
+}
+
+TEST_F(SoftwareDrawTest, BlendsByAlpha) {
+  Picture p;
+  p.Name = "glass";
+  p.Width = 2;
+  p.Height = 1;
+  p.Rgba = {0, 0, 0, 0, 0, 0, 0, 128};  // clear, then half-transparent black
+  auto shot = DrawOne(p, 10, 10, 2, 1, 0, 0xFFFFFF);
+  EXPECT_EQ(PixelAt(shot, 10, 10), 0xFFFFFFu);
+  const uint32_t half = PixelAt(shot, 11, 10);
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), 127, 2);
+}
+
+TEST_F(SoftwareDrawTest, SnapshotHoldsTheLastFlippedFrame) {
+  surface->Fill(0x123456);
+  surface->Flip();
+  surface->Fill(0xFFFFFF);  // drawn but not yet shown
+  auto shot = surface->Snapshot();
+  ASSERT_EQ(shot.size(), 642u * 450 * 4);
+  EXPECT_EQ(PixelAt(shot, 641, 449), 0x123456u);
+  EXPECT_EQ(shot[3], 255);
+  EXPECT_EQ(surface->FlipCount(), 1);
+}
+
+TEST_F(SoftwareDrawTest, OnePictureDrawsOnTwoSurfaces) {
+  // The picture's cached texture belongs to the first surface's renderer.
+  const Picture p = Solid("white", 0xFFFFFFFF);
+  auto other = CreateSoftwareSurface(642, 450);
+  DrawOne(p, 0, 0, 1, 1, 0);
+  other->Fill(0);
+  other->DrawPicture(p, 5, 5, 1, 1, 0);
+  other->Flip();
+  surface.reset();
+  other->DrawPicture(p, 6, 6, 1, 1, 0);
+  other->Flip();
+  auto shot = other->Snapshot();
+  EXPECT_EQ(shot[(5 * 642 + 5) * 4], 255);
+  EXPECT_EQ(shot[(6 * 642 + 6) * 4], 255);
+}
+
+}  // namespace
+}  // namespace platform
