@@ -18,6 +18,8 @@ class spr : public platform::Sprite {
 
   std::string SpriteKind;
   int32_t TableIndex;
+  // MoveStep's row for SpriteKind, found once in the sprite's first frame (0: not yet).
+  uint8_t MoveRow = 0;
 };
 
 void SpawnSprite(std::string_view kind, int32_t index);

@@ -1,0 +1,59 @@
+// The status panel at the right of the playfield, drawn whole after every change of a value it
+// shows: spare ships, score, wave, the energy bar, shells, missiles, the torpedo and diamonds.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/cp1251.h"
+#include "presentation/sprite.h"
+#include "presentation/text.h"
+#include "world/world.h"
+
+namespace {
+
+// Counts are drawn as their decimal digits; the glyphs hold no minus sign.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
+// One "*" per spare ship up to five; more are counted.
+void ShowSpareShips() {
+  const int32_t lives = Ship.Lives;
+  if (lives >= 2 && lives <= 6) DrawTextLine(0, 10, std::string(lives - 1, '*'));
+  if (lives > 6) DrawTextLine(0, 10, Joined({"*x"_cp, std::to_string(lives - 1)}));
+}
+
+// One "~" per wave up to five; later waves are counted. Nothing before the first wave.
+void ShowWave() {
+  const int32_t wave = WaveIndex;
+  if (wave >= 1 && wave <= 5) DrawTextLine(5, 50, std::string(wave, '~'));
+  if (wave > 5) DrawTextLine(5, 50, Joined({"~"_cp, std::to_string(wave)}));
+}
+
+// One cell per unit of energy, 6 pixels apart; the units past the tenth are the extra cells.
+// The bar stands at y 80 itself: it is not a text line.
+void ShowEnergy() {
+  for (int32_t k = 1; k <= Ship.Energy; ++k) SpawnLetter(k <= 10 ? 'E' : '%', 500 + 6 * k, 80);
+}
+
+// ">" marks the heavy weapon that Ctrl launches.
+std::string_view Marker(int16_t weapon) {
+  return HeavyWeapon == weapon ? ">"_cp : "."_cp;
+}
+
+}  // namespace
+
+void UpdateStatusPanel() {
+  // Only the panel wraps the generation; letters compare it for equality alone.
+  if (++TextGeneration > 100) TextGeneration = 1;
+  ShowSpareShips();
+  DrawTextLine(0, 30, std::to_string(Ship.Score));
+  ShowWave();
+  ShowEnergy();
+  DrawTextLine(20, 220, Joined({"+x"_cp, std::to_string(Ship.DiamondCount)}));
+  DrawTextLine(5, 160, Joined({Marker(1), "!x"_cp, std::to_string(Ship.MissileCount)}));
+  DrawTextLine(5, 190, Joined({Marker(2), "?x"_cp, std::to_string(Ship.TorpedoCount)}));
+  DrawTextLine(5, 130, Joined({" (x"_cp, std::to_string(Ship.ShellCount)}));
+}
