@@ -27,9 +27,13 @@ int FirstFree(Table<Projectile, N>& shots) {
 }
 
 // Only an enemy diving in battle, well above the ship, opens fire.
-bool MayFire(const Enemy& e) { return e.VelocityY > 0 && GameState == Battle && Ship.Y - 100 > e.Y; }
+bool MayFire(const Enemy& e) {
+  return e.VelocityY > 0 && GameState == Battle && Ship.Y - 100 > e.Y;
+}
 
-bool Fighting(const Enemy& e) { return e.Attacking && e.Alive; }
+bool Fighting(const Enemy& e) {
+  return e.Attacking && e.Alive;
+}
 
 // A shot leaves from the enemy's nose.
 void LoadShot(Projectile& shot, const Enemy& e, uint16_t kind) {

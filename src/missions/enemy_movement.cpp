@@ -5,25 +5,38 @@
 
 #include "world/world.h"
 
-double EnemyTopSpeed(int32_t type) {
+namespace {
+
+struct Flight {
+  double TopSpeed, Pull;
+};
+
+Flight FlightOf(int32_t type) {
   switch (type) {
+    case 1:
+      return {2.0, 0.1};
     case 2:
-    case 4: return 3.5;
-    case 3: return 1.5;
+      return {3.5, 0.1};
+    case 3:
+      return {1.5, 0.2};
+    case 4:
+      return {3.5, 0.1};
+    case 5:
+      return {2.0, 0.3};
     case 6:
-    case 7: return 2.5;
-    default: return 2.0;
+      return {2.5, 0.15};
+    default:
+      return {2.5, 0.15};  // type 7
   }
 }
 
+}  // namespace
+
+double EnemyTopSpeed(int32_t type) {
+  return FlightOf(type).TopSpeed;
+}
 double EnemyPull(int32_t type) {
-  switch (type) {
-    case 3: return 0.2;
-    case 5: return 0.3;
-    case 6:
-    case 7: return 0.15;
-    default: return 0.1;
-  }
+  return FlightOf(type).Pull;
 }
 
 namespace {

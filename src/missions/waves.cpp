@@ -13,21 +13,29 @@
 // it are set apart from the grid.
 double FormationX(int i) {
   switch (i) {
-    case 1: return 40;
-    case 10: return 425;
-    case 31: return 145;
-    case 32: return 320;
-    default: return 75 + 35 * ((i - 1) % 10);
+    case 1:
+      return 40;
+    case 10:
+      return 425;
+    case 31:
+      return 145;
+    case 32:
+      return 320;
+    default:
+      return 75 + 35 * ((i - 1) % 10);
   }
 }
 
 double FormationY(int i) {
   switch (i) {
     case 1:
-    case 10: return 50;
+    case 10:
+      return 50;
     case 31:
-    case 32: return 25;
-    default: return 100 - 25 * ((i - 1) / 10);
+    case 32:
+      return 25;
+    default:
+      return 100 - 25 * ((i - 1) / 10);
   }
 }
 
@@ -37,7 +45,9 @@ int32_t TypeHitPoints(int32_t type) {
   return type;
 }
 
-int32_t TypeScoreValue(int32_t type) { return 5 * type; }
+int32_t TypeScoreValue(int32_t type) {
+  return 5 * type;
+}
 
 namespace {
 

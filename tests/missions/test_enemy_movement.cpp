@@ -94,9 +94,9 @@ TEST_F(EnemyMovementTest, LessThanTwentyFivePixelsAboveTheShipAnAttackerFallsThr
     int32_t type;
     double y, steer_y;
   } cases[] = {
-      {5, 375, 0.3},    // exactly 25 above: still steered
+      {5, 375, 0.3},  // exactly 25 above: still steered
       {5, 375.5, 0.15},
-      {1, 420, 0.15},   // below the ship, where the pull would lift it
+      {1, 420, 0.15},  // below the ship, where the pull would lift it
       {3, 440, 0.15},
   };
   for (const auto& c : cases) {
