@@ -1,4 +1,53 @@
 #include "files/settings.h"
 
-std::string ReadSettings() { return {}; }
-void LoadImageLists() {}
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "platform/error.h"
+#include "shell/form.h"
+
+namespace {
+
+constexpr const char* SettingsFile = "tovek.cfg";
+
+// As the run-time's file-exists test: a directory of that name is no settings file.
+bool SettingsFileExists() {
+  std::error_code ec;
+  const auto status = std::filesystem::status(SettingsFile, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+[[noreturn]] void ReadFailed() {
+  throw platform::Error(std::string("Cannot read file \"") + SettingsFile + "\". " +
+                        std::strerror(errno));
+}
+
+}  // namespace
+
+// Only the first line counts, up to the first line break; a file written on Windows ends its
+// line with CR LF, and the CR is part of the break, not of the setting.
+std::string ReadSettings() {
+  if (!SettingsFileExists()) return "nomusik";
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(SettingsFile, "rb"), &std::fclose);
+  if (!f) ReadFailed();
+  std::string line;
+  for (int c; (c = std::fgetc(f.get())) != EOF && c != '\n' && c != '\r';)
+    line += static_cast<char>(c);
+  if (std::ferror(f.get())) ReadFailed();
+  return line;
+}
+
+void LoadImageLists() {
+  Form1->DXImageList1.LoadFromFile("pics/list1.dxg");
+  Form1->DXImageList2.LoadFromFile("pics/list2.dxg");
+  Form1->DXImageList3.LoadFromFile("pics/list3.dxg");
+  Form1->DXImageList4.LoadFromFile("pics/list4.dxg");
+  Form1->DXImageList5.LoadFromFile("pics/list5.dxg");
+  Form1->DXImageList6.LoadFromFile("pics/list6.dxg");
+  Form1->DXImageList7.LoadFromFile("pics/list7.dxg");
+  Form1->bazalist.LoadFromFile("pics/baza.dxg");
+  Form1->meteorlist.LoadFromFile("pics/meteor.dxg");
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The game on a headless window, started as the program starts it, in the working directory
+// (the tests run in the run directory, so the generated pictures and sounds are at hand).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "shell/form.h"
+
+class GameTest : public ::testing::Test {
+ protected:
+  // ResetProgramState(); a headless backend; TForm1 over it (Form1 set); FormCreate run in the
+  // working directory; then Random seeded with 1.
+  void SetUp() override;
+  // TForm1 destroyed, Form1 = nullptr.
+  void TearDown() override;
+
+  platform::HeadlessBackend& Backend();
+  TForm1& Form();
+  // Virtual time, firing every timer due on the way (frames included while active).
+  void Advance(int ms);
+  // One frame (DXTimer1Timer) right now, reported like any handler.
+  void Frame();
+  // The letters of the current generation whose top is at surface y, left to right, UTF-8;
+  // one blank for each further 15 px where neighbours stand more than 15 px apart.
+  std::string Line(int y);
+  // Live sprites of that SpriteKind.
+  int CountSprites(std::string_view kind);
+  // Errors reported so far.
+  const std::vector<std::string>& Messages();
+
+ private:
+  std::unique_ptr<platform::HeadlessBackend> backend_;
+  std::unique_ptr<TForm1> form_;
+};
+
+// Every global of every folder back to its program-start value.
+void ResetProgramState();
+
+// A fresh copy of the working directory's game files (pics/, sounds/, tovek.cfg, scor) in a
+// temporary directory, removed again at the end of its life. The tests edit the copy.
+class GameFilesCopy {
+ public:
+  GameFilesCopy();
+  ~GameFilesCopy();
+  GameFilesCopy(const GameFilesCopy&) = delete;
+  GameFilesCopy& operator=(const GameFilesCopy&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Replaces a file of the copy (relative path) with these bytes.
+  void Write(const std::string& relative, std::string_view bytes) const;
+  void Remove(const std::string& relative) const;
+
+ private:
+  std::string path_;
+};
+
+// Runs the test's body with the working directory changed, and changes it back.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& path);
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};
