@@ -1,0 +1,17 @@
+#pragma once
+// How the window's key events become the game's keys and typed characters. Pure functions over
+// SDL key codes (passed as plain integers, so this header needs no SDL), tested without a window.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The virtual key (platform/keys.h) of an SDL key code, or 0 when the game has none for it.
+int VirtualKeyOf(int32_t sdl_keycode);
+// The typed character a key event itself gives: Enter 13, Esc 27, Backspace 8; otherwise 0
+// (printable characters come from text input instead).
+char TypedCharOfKey(int32_t sdl_keycode);
+// The typed characters of one text-input event: its printable ASCII, nothing else.
+std::string TypedCharsOfText(const char* utf8);
+
+}  // namespace platform

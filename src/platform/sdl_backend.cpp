@@ -1,0 +1,248 @@
+// The game's window over SDL2: the event loop, the timers on the wall clock, the drawing
+// surface, the keyboard and the sound device.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+#include "platform/backend.h"
+#include "platform/detail/render_surface.h"
+#include "platform/detail/sdl_sound.h"
+#include "platform/error.h"
+#include "platform/keymap.h"
+
+namespace platform {
+
+namespace {
+
+// The longest the loop sleeps with no timer due; events wake it at once anyway.
+constexpr int kIdleWaitMs = 500;
+
+// True when the renderer draws with OpenGL done in software (llvmpipe and its kin): such a
+// "accelerated" renderer costs a whole core, where SDL's own software renderer is cheap.
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+SDL_Renderer* ChooseRenderer(SDL_Window* window) {
+  // A software renderer's picture reaches the window directly, not through OpenGL again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // No vsync flag: presenting must never hold the loop for a frame's time.
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  const bool user_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (renderer && !user_chose && IsSoftwareGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer)
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer) throw Error(std::string("Cannot draw in the window: ") + SDL_GetError());
+  return renderer;
+}
+
+// Draws into a texture of the surface's size, shown on Flip; the texture keeps the last
+// flipped frame for snapshots and for repainting an uncovered window.
+class WindowSurface : public detail::RenderSurface {
+ public:
+  WindowSurface(SDL_Window* window, int width, int height)
+      : RenderSurface(width, height), window_(window) {
+    Reset();
+  }
+  ~WindowSurface() override { DropTarget(); }
+
+  bool CanDraw() const override { return target_ != nullptr; }
+
+  void Flip() override {
+    if (!target_) return;
+    Present();
+    ++flips_;
+  }
+
+  // Shows the last flipped frame again.
+  void Present() {
+    if (!target_) return;
+    SDL_SetRenderTarget(Renderer(), nullptr);
+    SDL_RenderCopy(Renderer(), target_, nullptr, nullptr);
+    SDL_RenderPresent(Renderer());
+    SDL_SetRenderTarget(Renderer(), target_);
+  }
+
+  std::vector<uint8_t> Snapshot() const override {
+    if (!target_) return std::vector<uint8_t>(static_cast<size_t>(Width()) * Height() * 4, 0);
+    return detail::ReadRgba(Renderer(), Width(), Height());
+  }
+
+  // A lost device takes every texture with it: a new renderer, and textures made afresh.
+  void Reset() {
+    DropTarget();
+    Detach();
+    Attach(ChooseRenderer(window_));
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(Renderer(), &info) == 0) renderer_name_ = info.name;
+    target_ = SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                Width(), Height());
+    if (!target_) throw Error(std::string("Cannot make the back surface: ") + SDL_GetError());
+    SDL_SetRenderTarget(Renderer(), target_);
+    Fill(0);
+  }
+
+  const std::string& RendererName() const { return renderer_name_; }
+
+ private:
+  void DropTarget() {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+  }
+  SDL_Window* window_;
+  SDL_Texture* target_ = nullptr;
+  std::string renderer_name_;
+};
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(int width, int height) : scheduler_(clock_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw Error(std::string("Cannot open the window: ") + SDL_GetError());
+    window_ = SDL_CreateWindow("", 262, 215, width, height, SDL_WINDOW_HIDDEN);
+    if (!window_) {
+      const std::string why = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw Error("Cannot open the window: " + why);
+    }
+    surface_ = std::make_unique<WindowSurface>(window_, width, height);
+    if (const char* report = SDL_getenv("IRVENTA_SHOW_RENDERER"); report && *report)
+      std::cerr << "renderer: " << surface_->RendererName() << '\n';
+    scheduler_.Dispatch = [this](const std::function<void()>& fn) { Guarded(fn); };
+  }
+
+  ~SdlBackend() override {
+    surface_.reset();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  Surface& Draw() override { return *surface_; }
+  Scheduler& Timers() override { return scheduler_; }
+
+  std::unique_ptr<SoundChannel> NewSoundChannel() override {
+    if (!audio_) {
+      audio_ = std::make_shared<detail::AudioDevice>();
+      // The game goes on without sound; one report says why.
+      if (!audio_->Open()) ReportError("The sound device cannot be opened: " + audio_->Failure());
+    }
+    return detail::NewMixerChannel(audio_);
+  }
+
+  void SetCaption(const std::string& utf8) override {
+    caption_ = utf8;
+    SDL_SetWindowTitle(window_, utf8.c_str());
+  }
+  void SetPosition(int left, int top) override { SDL_SetWindowPosition(window_, left, top); }
+
+  void ReportError(const std::string& utf8) override {
+    std::cerr << (caption_.empty() ? "" : caption_ + ": ") << utf8 << '\n';
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption_.c_str(), utf8.c_str(), window_);
+  }
+
+  void SetEvents(WindowEvents events) override { events_ = std::move(events); }
+
+  void Run() override {
+    SDL_ShowWindow(window_);
+    SDL_StartTextInput();
+    while (!closed_) {
+      scheduler_.RunDue();
+      if (closed_) break;
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, WaitMs())) {
+        Handle(event);
+        while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+      }
+    }
+    SDL_StopTextInput();
+    SDL_HideWindow(window_);
+  }
+
+  void RequestClose() override {
+    if (closed_) return;
+    closed_ = true;
+    if (events_.Close) Guarded(events_.Close);
+  }
+  bool Closed() const override { return closed_; }
+
+ private:
+  // Until the next due timer, never less than a millisecond unless one is due now.
+  int WaitMs() const {
+    const std::optional<int64_t> due = scheduler_.NextDue();
+    if (!due) return kIdleWaitMs;
+    return static_cast<int>(std::clamp<int64_t>(*due - clock_.NowMs(), 0, kIdleWaitMs));
+  }
+
+  void Deliver(const std::function<void(int)>& to, int value) {
+    if (to) Guarded([&] { to(value); });
+  }
+  void DeliverChar(char ch) {
+    if (events_.KeyPress) Guarded([&] { events_.KeyPress(ch); });
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: RequestClose(); break;
+      case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode sym = event.key.keysym.sym;
+        if (int key = VirtualKeyOf(sym)) Deliver(events_.KeyDown, key);
+        if (char ch = TypedCharOfKey(sym)) DeliverChar(ch);
+        break;
+      }
+      case SDL_KEYUP:
+        if (int key = VirtualKeyOf(event.key.keysym.sym)) Deliver(events_.KeyUp, key);
+        break;
+      case SDL_TEXTINPUT:
+        for (char ch : TypedCharsOfText(event.text.text)) DeliverChar(ch);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+      case SDL_RENDER_TARGETS_RESET: Guarded([this] { surface_->Reset(); }); break;
+      default: break;
+    }
+  }
+
+  void HandleWindow(const SDL_WindowEvent& window) {
+    switch (window.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED: scheduler_.SetActive(true); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: scheduler_.SetActive(false); break;
+      case SDL_WINDOWEVENT_EXPOSED: surface_->Present(); break;
+      case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+      default: break;
+    }
+  }
+
+  WallClock clock_;
+  Scheduler scheduler_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowSurface> surface_;
+  std::shared_ptr<detail::AudioDevice> audio_;
+  WindowEvents events_;
+  std::string caption_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(int width, int height) {
+  return std::make_unique<SdlBackend>(width, height);
+}
+
+}  // namespace platform
