@@ -1,0 +1,144 @@
+// The window backend on SDL's offscreen video driver and dummy sound device: no display needed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/error.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  fs::path dir = fs::temp_directory_path() /
+                 ("irventa-sdl-" + std::string(::testing::UnitTest::GetInstance()
+                                                   ->current_test_info()
+                                                   ->name()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(SdlBackendTest, LoopFiresTimersOnTheWallClockWithoutSpinningAndClosesOnRequest) {
+  auto backend = CreateSdlBackend(642, 450);
+  backend->SetCaption("Ирвента");
+  int closes = 0;
+  WindowEvents events;
+  events.Close = [&] { ++closes; };
+  backend->SetEvents(events);
+  Timer frame(backend->Timers(), "DXTimer1", 20, true, true);
+  Timer slow(backend->Timers(), "Timer3", 500, true);
+  frame.OnTimer = [&] {
+    backend->Draw().Fill(0x102030);
+    backend->Draw().Flip();
+    if (frame.TickCount() == 5) throw Error("a failing tick is reported and the loop goes on");
+  };
+  slow.OnTimer = [&] { backend->RequestClose(); };
+
+  const auto wall_start = std::chrono::steady_clock::now();
+  const std::clock_t cpu_start = std::clock();
+  backend->Run();
+  const double cpu_ms = 1000.0 * (std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  const double wall_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start)
+          .count();
+
+  EXPECT_TRUE(backend->Closed());
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(slow.TickCount(), 1);
+  EXPECT_GE(wall_ms, 495);
+  EXPECT_NEAR(static_cast<double>(frame.TickCount()), 25, 3);
+  // A loop that polled instead of waiting would burn the whole half second.
+  EXPECT_LT(cpu_ms, wall_ms * 0.5);
+  const auto shot = backend->Draw().Snapshot();
+  ASSERT_EQ(shot.size(), 642u * 450 * 4);
+  EXPECT_EQ(shot[0], 0x10);
+  EXPECT_EQ(shot[1], 0x20);
+  EXPECT_EQ(shot[2], 0x30);
+  EXPECT_EQ(backend->Draw().FlipCount(), frame.TickCount());
+}
+
+TEST_F(SdlBackendTest, RequestCloseBeforeTheLoopEndsItAtOnce) {
+  auto backend = CreateSdlBackend(642, 450);
+  backend->RequestClose();
+  backend->Run();
+  EXPECT_TRUE(backend->Closed());
+}
+
+// 8000 samples a second, mono 8-bit.
+void WriteWav(const fs::path& path, int ms) {
+  const uint32_t data = 8 * ms;
+  std::ofstream o(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) o.put(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    o.put(static_cast<char>(v & 0xFF));
+    o.put(static_cast<char>(v >> 8));
+  };
+  o << "RIFF";
+  u32(36 + data);
+  o << "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(8000);
+  u16(1);
+  u16(8);
+  o << "data";
+  u32(data);
+  for (uint32_t i = 0; i < data; ++i) o.put(static_cast<char>(i % 32 < 16 ? 0x90 : 0x70));
+}
+
+TEST_F(SdlBackendTest, MixerChannelGoesOnWhileSoundingAndRewindsWhenEnded) {
+  auto backend = CreateSdlBackend(642, 450);
+  WriteWav(dir / "beep.wav", 150);
+  auto channel = backend->NewSoundChannel();
+  channel->Load((dir / "beep.wav").string());
+  EXPECT_FALSE(channel->Sounding());
+  channel->Play();
+  EXPECT_TRUE(channel->Sounding());
+  channel->Play();  // still sounding: left alone
+  EXPECT_TRUE(channel->Sounding());
+  channel->Stop();
+  EXPECT_FALSE(channel->Sounding());
+  channel->Play();
+  EXPECT_TRUE(channel->Sounding());
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_FALSE(channel->Sounding());
+  channel->Play();  // ended: from the start again
+  EXPECT_TRUE(channel->Sounding());
+  channel->Close();
+  EXPECT_FALSE(channel->Sounding());
+}
+
+TEST_F(SdlBackendTest, MixerChannelReportsAFileItCannotLoad) {
+  auto backend = CreateSdlBackend(642, 450);
+  auto channel = backend->NewSoundChannel();
+  const std::string path = (dir / "nachalo.wav").string();
+  try {
+    channel->Load(path);
+    FAIL() << "loaded";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+  }
+  std::ofstream(path) << "not a sound";
+  EXPECT_THROW(channel->Load(path), Error);
+  channel->Play();
+  EXPECT_FALSE(channel->Sounding());
+}
+
+}  // namespace
+}  // namespace platform
