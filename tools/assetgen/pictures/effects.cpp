@@ -1,0 +1,347 @@
+// Explosions, the bonus sign and the battle's banners. Every series is drawn at one size,
+// since later frames are shown in the box of the first.
+#include <algorithm>
+#include <cmath>
+
+#include "art.h"
+
+namespace art {
+
+namespace {
+
+double Smooth(double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+// One moment t (0 the flash, 1 gone) of a fireball of radius up to r at (cx, cy): it blooms
+// from white through yellow and orange into red embers and smoke, and fades.
+void Fireball(cairo_t* cr, const Sources& src, double cx, double cy, double r, double t,
+              uint64_t seed, bool ring) {
+  const Rgb fire = src.palette["fire"], ember = src.palette["ember"], red = src.palette["red"],
+            smoke = src.palette["smoke"];
+  Rng rng(seed);
+  const double grow = 0.3 + 0.7 * std::sqrt(std::clamp(t * 1.4, 0.0, 1.0));
+  const double radius = r * grow;
+  const double fade = 1.0 - Smooth((t - 0.45) / 0.55);
+  const double heat = 1.0 - Smooth(t / 0.8);
+  cairo_save(cr);
+  // Smoke first, behind the fire, growing as the fire dies.
+  if (t > 0.3) {
+    const double s = Smooth((t - 0.3) / 0.7);
+    for (int k = 0; k < 5; ++k) {
+      double a = rng.Range(0, 2 * M_PI), d = radius * rng.Range(0.2, 0.55);
+      double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d, pr = radius * rng.Range(0.35, 0.6);
+      cairo_pattern_t* puff = cairo_pattern_create_radial(x, y, 0, x, y, pr);
+      cairo_pattern_add_color_stop_rgba(puff, 0, smoke.r, smoke.g, smoke.b,
+                                        0.55 * s * fade + 0.1 * s);
+      cairo_pattern_add_color_stop_rgba(puff, 1, smoke.r, smoke.g, smoke.b, 0);
+      cairo_set_source(cr, puff);
+      cairo_arc(cr, x, y, pr, 0, 2 * M_PI);
+      cairo_fill(cr);
+      cairo_pattern_destroy(puff);
+    }
+  }
+  // The fire: lumpy, made of overlapping balls whose colour cools with time.
+  const Rgb hot = Mix(fire, {1, 1, 0.92}, heat), mid = Mix(ember, fire, heat * 0.6),
+            cool = Mix(red, ember, heat);
+  const int lumps = 7;
+  for (int k = 0; k <= lumps; ++k) {
+    double a = rng.Range(0, 2 * M_PI);
+    double d = k == 0 ? 0 : radius * rng.Range(0.25, 0.5);
+    double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
+    double lr = k == 0 ? radius * 0.8 : radius * rng.Range(0.4, 0.6);
+    cairo_pattern_t* ball = cairo_pattern_create_radial(x - lr * 0.2, y - lr * 0.2, 0, x, y, lr);
+    cairo_pattern_add_color_stop_rgba(ball, 0, hot.r, hot.g, hot.b, fade);
+    cairo_pattern_add_color_stop_rgba(ball, 0.45, mid.r, mid.g, mid.b, fade * 0.9);
+    cairo_pattern_add_color_stop_rgba(ball, 0.8, cool.r, cool.g, cool.b, fade * 0.5);
+    cairo_pattern_add_color_stop_rgba(ball, 1, cool.r, cool.g, cool.b, 0);
+    cairo_set_source(cr, ball);
+    cairo_arc(cr, x, y, lr, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ball);
+  }
+  // Sparks flying out along fixed directions, so consecutive frames continue one motion.
+  Rng sparks(seed ^ 0x5a5a);
+  const int count = std::max(6, static_cast<int>(r));
+  for (int k = 0; k < count; ++k) {
+    double a = sparks.Range(0, 2 * M_PI), speed = sparks.Range(0.6, 1.05);
+    double d0 = r * speed * (0.2 + 0.9 * t), d1 = d0 + r * 0.18 * (1 - t);
+    double alpha = (1 - t) * 0.95;
+    if (alpha <= 0.02) continue;
+    SetColour(cr, Mix(fire, {1, 1, 1}, heat), alpha);
+    cairo_set_line_width(cr, std::max(0.8, r / 14));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx + std::cos(a) * d0, cy + std::sin(a) * d0);
+    cairo_line_to(cr, cx + std::cos(a) * d1, cy + std::sin(a) * d1);
+    cairo_stroke(cr);
+  }
+  // The shock ring of the big blasts runs out to the edge of the box.
+  if (ring && t > 0.05) {
+    double rr = r * (0.35 + 0.65 * Smooth(t));
+    double a = 0.8 * (1 - Smooth(t));
+    cairo_pattern_t* wave = cairo_pattern_create_radial(cx, cy, rr * 0.8, cx, cy, rr);
+    cairo_pattern_add_color_stop_rgba(wave, 0, 1, 0.9, 0.7, 0);
+    cairo_pattern_add_color_stop_rgba(wave, 0.8, 1, 0.9, 0.7, a);
+    cairo_pattern_add_color_stop_rgba(wave, 1, 1, 0.9, 0.7, 0);
+    cairo_set_source(cr, wave);
+    cairo_arc(cr, cx, cy, rr, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wave);
+  }
+  cairo_restore(cr);
+}
+
+void AddSeries(Pictures& list, const Sources& src, const std::string& prefix, int first, int last,
+               int w, int h, double cx, double cy, double r, bool ring, uint64_t seed,
+               const std::vector<double>& times) {
+  for (int f = first; f <= last; ++f) {
+    Canvas c(w, h);
+    Fireball(c.cr(), src, cx, cy, r, times[f - first], seed, ring);
+    list.push_back(c.ToPicture(prefix + std::to_string(f)));
+  }
+}
+
+// A banner's lettering with a pulsing glow: k is the pulse, 0 (calm) to 1 (brightest).
+void PulsingWord(cairo_t* cr, const std::string& word, double x, double y, Rgb fill, Rgb glow,
+                 double k) {
+  DrawGlowText(cr, word, x, y, Align::Centre, Mix(Scale(fill, 0.8), {1, 1, 1}, k * 0.35), glow,
+               1.5 + 2.5 * k, 0.55 + 0.45 * k);
+  DrawText(cr, word, x, y, Align::Centre, Mix(fill, {1, 1, 1}, k * 0.4), 0, {0, 0, 0},
+           0.8 + 0.2 * k);
+}
+
+}  // namespace
+
+void AddExplosions(Pictures& list, const Sources& src) {
+  // An enemy's explosion shows frames 1..5; frame 0 is the flash that is looked up as it ends.
+  AddSeries(list, src, "vzryv", 0, 5, 28, 24, 12.5, 10, 11.5, false, 11,
+            {0.0, 0.08, 0.28, 0.5, 0.72, 0.92});
+  // The ship's explosion shows 0..5 and is bigger, with a shock ring.
+  AddSeries(list, src, "vzryvf", 0, 5, 40, 40, 16, 18, 17, true, 23,
+            {0.04, 0.2, 0.38, 0.56, 0.74, 0.92});
+  // A hit that did not kill: a small flash.
+  AddSeries(list, src, "vzryvs", 1, 4, 12, 12, 6, 6, 5.5, false, 37, {0.05, 0.35, 0.65, 0.9});
+  AddSeries(list, src, "vzryvr", 1, 5, 22, 22, 11, 11, 10, false, 41,
+            {0.05, 0.27, 0.5, 0.72, 0.92});
+  // The torpedo's blast reaches far: it fills a box of 80.
+  AddSeries(list, src, "vzryvt", 1, 7, 80, 80, 40, 40, 38, true, 53,
+            {0.04, 0.16, 0.3, 0.45, 0.6, 0.76, 0.92});
+}
+
+void AddBonus(Pictures& list, const Sources& src) {
+  // The 100 points of an attacking commander: a golden number with a glint that runs across
+  // it; the sign loops its six frames twice in its life.
+  const Rgb gold = src.palette["gold"], amber = src.palette["amber"], ink = src.palette["ink"];
+  for (int f = 0; f <= 5; ++f) {
+    Canvas c(32, 16);
+    cairo_t* cr = c.cr();
+    UseFont(cr, Font::SansBold, 13);
+    const double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 6);
+    DrawGlowText(cr, "100", 16, 13, Align::Centre, gold, amber, 1.5 + 1.5 * k, 0.8);
+    DrawText(cr, "100", 16, 13, Align::Centre, Mix(gold, {1, 1, 1}, 0.3 * k), 0.7, ink);
+    // The glint.
+    cairo_save(cr);
+    cairo_move_to(cr, 16 - TextWidth(cr, "100") / 2, 13);
+    cairo_text_path(cr, "100");
+    cairo_clip(cr);
+    double gx = -6 + 44.0 * f / 5;
+    cairo_pattern_t* glint = cairo_pattern_create_linear(gx - 5, 0, gx + 5, 16);
+    cairo_pattern_add_color_stop_rgba(glint, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(glint, 0.5, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(glint, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glint);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glint);
+    cairo_restore(cr);
+    list.push_back(c.ToPicture("bonus1_" + std::to_string(f)));
+  }
+}
+
+void AddBattleBanners(Pictures& list, const Sources& src) {
+  const Rgb red = src.palette["red"], amber = src.palette["amber"], ice = src.palette["ice"],
+            steel = src.palette["steel"];
+  // The warning at every wave start: it beats twice in its fourteen frames.
+  for (int f = 0; f <= 13; ++f) {
+    Canvas c(100, 34);
+    cairo_t* cr = c.cr();
+    const double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 7);
+    RoundedRect(cr, 1, 1, 98, 32, 5);
+    SetColour(cr, src.palette["plate"], 0.55 + 0.2 * k);
+    cairo_fill_preserve(cr);
+    SetColour(cr, Mix(red, amber, k * 0.5), 0.6 + 0.4 * k);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Warning stripes at both ends.
+    cairo_save(cr);
+    RoundedRect(cr, 1, 1, 98, 32, 5);
+    cairo_clip(cr);
+    for (int s = 0; s < 3; ++s)
+      for (int side = 0; side < 2; ++side) {
+        double x0 = side == 0 ? 3 + s * 4.5 : 84 + s * 4.5;
+        cairo_move_to(cr, x0, 33);
+        cairo_line_to(cr, x0 + 9, 1);
+        cairo_line_to(cr, x0 + 11.2, 1);
+        cairo_line_to(cr, x0 + 2.2, 33);
+        cairo_close_path(cr);
+      }
+    SetColour(cr, amber, 0.35 + 0.45 * k);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    UseFont(cr, Font::SansBold, 13);
+    cairo_save(cr);
+    cairo_translate(cr, 50, 0);
+    cairo_scale(cr, 0.92, 1);
+    PulsingWord(cr, src.texts.Line("warning"), 0, 22, Mix(red, amber, 0.35), red, k);
+    cairo_restore(cr);
+    list.push_back(c.ToPicture("vnimanie" + std::to_string(f)));
+  }
+  // The pause: a calm breathing of the word, ten frames a loop; frame 0 is its first look.
+  for (int f = 0; f <= 10; ++f) {
+    Canvas c(80, 30);
+    cairo_t* cr = c.cr();
+    const double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 10);
+    DrawPlate(cr, src, 0, 0, 80, 30, 0.7);
+    UseFont(cr, Font::SansBold, 14);
+    PulsingWord(cr, src.texts.Line("pause"), 40, 20.5, ice, steel, k);
+    list.push_back(c.ToPicture("pause" + std::to_string(f)));
+  }
+}
+
+void AddReturnBanners(Pictures& list, const Sources& src) {
+  const Rgb ice = src.palette["ice"], amber = src.palette["amber"], green = src.palette["green"],
+            steel = src.palette["steel"];
+  // The return banner: "mission complete" over "return to base", a light sweeping across
+  // once in the fifteen frames it loops over.
+  for (int f = 0; f <= 14; ++f) {
+    Canvas c(160, 50);
+    cairo_t* cr = c.cr();
+    DrawPlate(cr, src, 0, 0, 160, 50, 0.75);
+    UseFont(cr, Font::SansBold, 10);
+    DrawText(cr, src.texts.Line("mission_done"), 80, 17, Align::Centre, green, 0.8,
+             src.palette["ink"]);
+    UseFont(cr, Font::SansBold, 14);
+    const std::string word = src.texts.Line("return");
+    double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 15);
+    DrawGlowText(cr, word, 80, 38, Align::Centre, amber, src.palette["ember"], 1.5 + k, 0.6);
+    DrawText(cr, word, 80, 38, Align::Centre, Mix(amber, {1, 1, 1}, 0.2));
+    cairo_save(cr);
+    cairo_move_to(cr, 80 - TextWidth(cr, word) / 2, 38);
+    cairo_text_path(cr, word.c_str());
+    cairo_clip(cr);
+    double gx = -20 + 200.0 * f / 15;
+    cairo_pattern_t* sweep = cairo_pattern_create_linear(gx - 14, 0, gx + 14, 50);
+    cairo_pattern_add_color_stop_rgba(sweep, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(sweep, 0.5, 1, 1, 0.9, 0.9);
+    cairo_pattern_add_color_stop_rgba(sweep, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, sweep);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sweep);
+    cairo_restore(cr);
+    list.push_back(c.ToPicture("vozvr" + std::to_string(f)));
+  }
+  // The arrival: the ship, standing where the glide left it, climbs into the base's bay,
+  // the doors close behind it and the bay lights go green.
+  const int w = 170, h = 200;
+  const double ship_x = 85, ship_y = 160;     // where the ship stands when the banner appears
+  const double bay_centre = 85, dock_y = 30;  // the bay's middle and the ship's last top
+  for (int f = 1; f <= 32; ++f) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const double appear = Smooth((f - 1) / 6.0);
+    // The base: a broad hull with a bay in the middle.
+    cairo_save(cr);
+    cairo_push_group(cr);
+    const Rgb hull = src.palette["hull_dark"], metal = src.palette["enemy_metal"];
+    cairo_move_to(cr, 10, 40);
+    cairo_line_to(cr, 30, 14);
+    cairo_line_to(cr, 140, 14);
+    cairo_line_to(cr, 160, 40);
+    cairo_line_to(cr, 140, 52);
+    cairo_line_to(cr, 30, 52);
+    cairo_close_path(cr);
+    cairo_pattern_t* lit = cairo_pattern_create_linear(0, 14, 0, 52);
+    cairo_pattern_add_color_stop_rgb(lit, 0, Scale(hull, 1.3).r, Scale(hull, 1.3).g,
+                                     Scale(hull, 1.3).b);
+    cairo_pattern_add_color_stop_rgb(lit, 1, Scale(hull, 0.45).r, Scale(hull, 0.45).g,
+                                     Scale(hull, 0.45).b);
+    cairo_set_source(cr, lit);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(lit);
+    SetColour(cr, src.palette["ink"]);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // Antennas and side pods.
+    SetColour(cr, metal);
+    cairo_rectangle(cr, 2, 30, 14, 16);
+    cairo_rectangle(cr, 154, 30, 14, 16);
+    cairo_fill(cr);
+    SetColour(cr, steel);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, 50, 14);
+    cairo_line_to(cr, 46, 3);
+    cairo_move_to(cr, 120, 14);
+    cairo_line_to(cr, 124, 3);
+    cairo_stroke(cr);
+    // The bay: dark when open, the doors slide shut after the ship is in.
+    const double close = Smooth((f - 25) / 4.0);
+    SetColour(cr, {0.01, 0.02, 0.05});
+    cairo_rectangle(cr, 70, 26, 30, 26);
+    cairo_fill(cr);
+    SetColour(cr, Mix(metal, steel, 0.4));
+    cairo_rectangle(cr, 70, 26, 15 * close, 26);
+    cairo_rectangle(cr, 100 - 15 * close, 26, 15 * close, 26);
+    cairo_fill(cr);
+    // Bay lights: amber while guiding the ship in, green once it is home.
+    const bool home = f >= 29;
+    for (int i = 0; i < 4; ++i) {
+      bool on = home || ((f + i) % 4 < 2);
+      Rgb lc = home ? green : amber;
+      DrawSparkle(cr, 64, 28 + i * 6.5, on ? 3.5 : 1.5, lc, on ? 1.0 : 0.4);
+      DrawSparkle(cr, 106, 28 + i * 6.5, on ? 3.5 : 1.5, lc, on ? 1.0 : 0.4);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, appear);
+    cairo_restore(cr);
+    // The ship: still for the first frames, then climbing and shrinking into the bay.
+    const double go = Smooth((f - 4) / 20.0);
+    if (f <= 25) {
+      const double scale = 1.0 - 0.65 * go;
+      const double centre = ship_x + 12 + (bay_centre - ship_x - 12) * go;
+      const double x = centre - 12 * scale;
+      const double y = ship_y + (dock_y - ship_y) * go;
+      cairo_save(cr);
+      if (f >= 22) {
+        // Inside the bay the ship is hidden by the bay's edge.
+        cairo_rectangle(cr, 70, 0, 30, 52);
+        cairo_clip(cr);
+      }
+      // The engine flame while it climbs.
+      if (go > 0 && go < 1) {
+        double fl = 10 * scale * (0.6 + 0.4 * std::sin(f * 2.1));
+        cairo_pattern_t* flame =
+            cairo_pattern_create_linear(0, y + 30 * scale, 0, y + 30 * scale + fl);
+        Rgb e = src.palette["engine"];
+        cairo_pattern_add_color_stop_rgba(flame, 0, 1, 1, 1, 0.95);
+        cairo_pattern_add_color_stop_rgba(flame, 0.4, e.r, e.g, e.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(flame, 1, e.r, e.g, e.b, 0);
+        cairo_set_source(cr, flame);
+        cairo_rectangle(cr, x + 8 * scale, y + 30 * scale, 8 * scale, fl);
+        cairo_fill(cr);
+        cairo_pattern_destroy(flame);
+      }
+      DrawShape(cr, src, "flyer1", x, y, scale);
+      cairo_restore(cr);
+    }
+    if (home) {
+      UseFont(cr, Font::SansBold, 11);
+      double k = Smooth((f - 29) / 2.0);
+      DrawText(cr, src.texts.Line("home"), w / 2.0, 68, Align::Centre, green, 0.8,
+               src.palette["ink"], k);
+    }
+    (void)ice;
+    list.push_back(c.ToPicture("vozvrat" + std::to_string(f)));
+  }
+}
+
+}  // namespace art

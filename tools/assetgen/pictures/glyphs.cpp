@@ -1,0 +1,164 @@
+// The letters of every text and the symbols of the status panel. Texts stand at a fixed
+// advance of 15 pixels, the energy cells at 6, so every glyph fits its advance.
+#include <cmath>
+
+#include "art.h"
+
+namespace art {
+
+namespace {
+
+constexpr int kGlyphWidth = 14;
+constexpr int kGlyphHeight = 18;
+constexpr double kBaseline = 13.5;
+constexpr double kFontSize = 15.5;
+
+// A letter of the font, narrowed where it would not fit the advance, in the ice-white of the
+// game's texts over a thin dark edge that keeps it readable on any backdrop.
+platform::Picture Letter(const Sources& src, const std::string& utf8) {
+  Canvas c(kGlyphWidth, kGlyphHeight);
+  cairo_t* cr = c.cr();
+  UseFont(cr, Font::SansBold, kFontSize);
+  DrawTextFitted(cr, utf8, kGlyphWidth / 2.0, kBaseline, Align::Centre, kGlyphWidth - 1.0,
+                 src.palette["ice"], 1.0, src.palette["ink"]);
+  return c.ToPicture(utf8);
+}
+
+using Painter = void (*)(cairo_t*, const Sources&);
+
+platform::Picture Symbol(const std::string& name, int w, int h, const Sources& src, Painter paint) {
+  Canvas c(w, h);
+  paint(c.cr(), src);
+  return c.ToPicture(name);
+}
+
+// An energy cell: a lit bar with a bright cap, 5 pixels wide so neighbours 6 apart leave a gap.
+void Cell(cairo_t* cr, Rgb colour, const Sources& src) {
+  RoundedRect(cr, 0.5, 1.5, 4, 13, 1.2);
+  cairo_pattern_t* lit = cairo_pattern_create_linear(0.5, 0, 4.5, 0);
+  const Rgb hi = Scale(colour, 1.4), lo = Scale(colour, 0.55);
+  cairo_pattern_add_color_stop_rgb(lit, 0, hi.r, hi.g, hi.b);
+  cairo_pattern_add_color_stop_rgb(lit, 0.4, colour.r, colour.g, colour.b);
+  cairo_pattern_add_color_stop_rgb(lit, 1, lo.r, lo.g, lo.b);
+  cairo_set_source(cr, lit);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(lit);
+  SetColour(cr, src.palette["ink"], 0.9);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  SetColour(cr, {1, 1, 1}, 0.55);
+  cairo_rectangle(cr, 1.3, 2.5, 1, 10);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+void AddGlyphs(Pictures& list, const Sources& src) {
+  // Letters and digits from the font.
+  const char* letters[] = {"а", "б", "в", "г", "д", "е", "ж", "з", "и", "к", "л", "м", "н", "о",
+                           "п", "р", "с", "т", "у", "ф", "х", "ц", "ч", "ш", "щ", "ы", "ь", "ю",
+                           "я", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", "."};
+  for (const char* l : letters) list.push_back(Letter(src, l));
+
+  // The space is a glyph like any other: an empty cell.
+  {
+    Canvas c(kGlyphWidth, kGlyphHeight);
+    list.push_back(c.ToPicture(" "));
+  }
+
+  // The panel's symbols, each a small picture of what it counts.
+  list.push_back(Symbol("*", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    DrawShape(cr, s, "ship_icon", 1.5, 0.5, 0.46);  // a spare ship
+  }));
+  list.push_back(Symbol("~", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    // A wave: three enemies in a row, the middle one ahead.
+    DrawShape(cr, s, "enemy1", 0, 8, 0.3);
+    DrawShape(cr, s, "enemy1", 3.5, 3, 0.3);
+    DrawShape(cr, s, "enemy1", 7, 8, 0.3);
+  }));
+  list.push_back(Symbol("E", 5, 16, src,
+                        [](cairo_t* cr, const Sources& s) { Cell(cr, s.palette["cell"], s); }));
+  list.push_back(Symbol("%", 5, 16, src, [](cairo_t* cr, const Sources& s) {
+    Cell(cr, s.palette["cell_extra"], s);
+  }));
+  list.push_back(Symbol("+", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    DrawGem(cr, s, 7, 9.5, 12);
+    DrawSparkle(cr, 4.5, 6, 2.5, {1, 1, 1}, 0.9);
+  }));
+  list.push_back(Symbol("!", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    DrawShape(cr, s, "raketa", 4.5, 1.5, 1.1);  // a missile
+  }));
+  list.push_back(Symbol("?", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    // The torpedo with a short flame.
+    const Rgb fire = s.palette["fire"];
+    cairo_pattern_t* flame = cairo_pattern_create_linear(0, 12, 0, 17);
+    cairo_pattern_add_color_stop_rgba(flame, 0, 1, 1, 0.9, 1);
+    cairo_pattern_add_color_stop_rgba(flame, 1, fire.r, fire.g, fire.b, 0);
+    cairo_set_source(cr, flame);
+    cairo_move_to(cr, 5.5, 12.5);
+    cairo_line_to(cr, 7, 17.5);
+    cairo_line_to(cr, 8.5, 12.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_pattern_destroy(flame);
+    DrawShape(cr, s, "torpeda", 3.5, 0.5, 1.15);
+  }));
+  list.push_back(Symbol("(", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    // Shells: a short burst of three bolts.
+    const Rgb shell = s.palette["shell"];
+    for (int k = 0; k < 3; ++k) {
+      double x = 3 + k * 3.5, y = 2 + (k % 2) * 3;
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 11);
+      cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+      cairo_pattern_add_color_stop_rgba(g, 0.3, shell.r, shell.g, shell.b, 1);
+      cairo_pattern_add_color_stop_rgba(g, 1, shell.r, shell.g, shell.b, 0.15);
+      cairo_set_source(cr, g);
+      RoundedRect(cr, x, y, 2.4, 11, 1.2);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  }));
+  list.push_back(Symbol("x", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    // The multiplication sign before a count.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+      SetColour(cr, pass == 0 ? s.palette["ink"] : s.palette["dim"]);
+      cairo_set_line_width(cr, pass == 0 ? 3.6 : 1.8);
+      cairo_move_to(cr, 4, 6);
+      cairo_line_to(cr, 10, 12);
+      cairo_move_to(cr, 10, 6);
+      cairo_line_to(cr, 4, 12);
+      cairo_stroke(cr);
+    }
+  }));
+  list.push_back(Symbol(">", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    // The marker of the selected weapon: an amber arrowhead.
+    cairo_move_to(cr, 3, 3.5);
+    cairo_line_to(cr, 12, 9);
+    cairo_line_to(cr, 3, 14.5);
+    cairo_line_to(cr, 5.5, 9);
+    cairo_close_path(cr);
+    const Rgb a = s.palette["amber"];
+    cairo_pattern_t* lit = cairo_pattern_create_linear(3, 3, 12, 14);
+    cairo_pattern_add_color_stop_rgb(lit, 0, Scale(a, 1.35).r, Scale(a, 1.35).g, Scale(a, 1.35).b);
+    cairo_pattern_add_color_stop_rgb(lit, 1, Scale(a, 0.6).r, Scale(a, 0.6).g, Scale(a, 0.6).b);
+    cairo_set_source(cr, lit);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(lit);
+    SetColour(cr, s.palette["ink"]);
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  }));
+  list.push_back(Symbol("_", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+    // The cursor of the name entry: a bar on the baseline.
+    SetColour(cr, s.palette["ink"]);
+    cairo_rectangle(cr, 1, 13, 12, 4);
+    cairo_fill(cr);
+    SetColour(cr, s.palette["amber"]);
+    cairo_rectangle(cr, 2, 14, 10, 2);
+    cairo_fill(cr);
+  }));
+}
+
+}  // namespace art

@@ -1,0 +1,640 @@
+// The screens: title, main menu, game over, the mission order, victory, dismissal, the hall of
+// fame's backdrop, and the base with its shop.
+#include <algorithm>
+#include <cmath>
+
+#include "art.h"
+
+namespace art {
+
+namespace {
+
+// Where each picture stands on the 642 x 450 surface decides its size: the full pictures
+// start at (1, 1); the others must stay inside the 500 x 450 field.
+constexpr int kWindowW = 641, kWindowH = 449;  // from (1, 1) to the window's last pixel
+constexpr int kFieldW = 499, kFieldH = 449;    // from (1, 1) to the field's last pixel
+
+std::pair<std::string, std::string> Columns(const std::string& line) {
+  size_t bar = line.find('|');
+  if (bar == std::string::npos) return {line, ""};
+  auto trim = [](std::string s) {
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+  };
+  return {trim(line.substr(0, bar)), trim(line.substr(bar + 1))};
+}
+
+// A heading in the game's metal letters: light steel at the top, darker below, dark edge.
+void MetalHeading(cairo_t* cr, const Sources& src, const std::string& text, double x, double y,
+                  double size, Rgb glow, Font font = Font::SansBold) {
+  UseFont(cr, font, size);
+  DrawGlowText(cr, text, x, y, Align::Centre, glow, glow, size * 0.14, 0.5);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - TextWidth(cr, text) / 2, y);
+  cairo_text_path(cr, text.c_str());
+  SetColour(cr, src.palette["ink"]);
+  cairo_set_line_width(cr, std::max(2.0, size / 14));
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  const Rgb ice = src.palette["ice"], steel = src.palette["steel"];
+  cairo_pattern_t* metal = cairo_pattern_create_linear(0, y - size * 0.8, 0, y + size * 0.1);
+  cairo_pattern_add_color_stop_rgb(metal, 0, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(metal, 0.45, ice.r, ice.g, ice.b);
+  cairo_pattern_add_color_stop_rgb(metal, 0.55, steel.r, steel.g, steel.b);
+  cairo_pattern_add_color_stop_rgb(metal, 1, Scale(ice, 0.9).r, Scale(ice, 0.9).g,
+                                   Scale(ice, 0.9).b);
+  cairo_set_source(cr, metal);
+  cairo_fill(cr);
+  cairo_pattern_destroy(metal);
+  cairo_restore(cr);
+}
+
+// Paragraphs of a text block, wrapped to the width; returns the y after the last line.
+double Paragraphs(cairo_t* cr, const Sources& src, const std::vector<std::string>& lines, double x,
+                  double y, double width, double size, double leading, Rgb colour) {
+  UseFont(cr, Font::Sans, size);
+  for (const std::string& para : lines) {
+    if (para.empty()) {
+      y += leading * 0.5;
+      continue;
+    }
+    for (const std::string& l : WrapText(cr, para, width)) {
+      DrawText(cr, l, x, y, Align::Left, colour, 0.6, src.palette["ink"]);
+      y += leading;
+    }
+  }
+  return y;
+}
+
+// A thin line with a bright middle, the divider of every plate.
+void Divider(cairo_t* cr, const Sources& src, double x1, double x2, double y) {
+  const Rgb steel = src.palette["steel"];
+  cairo_pattern_t* g = cairo_pattern_create_linear(x1, 0, x2, 0);
+  cairo_pattern_add_color_stop_rgba(g, 0, steel.r, steel.g, steel.b, 0);
+  cairo_pattern_add_color_stop_rgba(g, 0.5, steel.r, steel.g, steel.b, 1);
+  cairo_pattern_add_color_stop_rgba(g, 1, steel.r, steel.g, steel.b, 0);
+  cairo_set_source(cr, g);
+  cairo_rectangle(cr, x1, std::floor(y) + 0.0, x2 - x1, 1);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+// A selection bar: the amber light that marks the chosen item of a menu.
+void SelectionBar(cairo_t* cr, const Sources& src, double x, double y, double w, double h) {
+  const Rgb amber = src.palette["amber"];
+  RoundedRect(cr, x, y, w, h, h / 2.5);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_add_color_stop_rgba(g, 0, Scale(amber, 1.3).r, Scale(amber, 1.3).g,
+                                    Scale(amber, 1.3).b, 0.95);
+  cairo_pattern_add_color_stop_rgba(g, 1, Scale(amber, 0.6).r, Scale(amber, 0.6).g,
+                                    Scale(amber, 0.6).b, 0.95);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  SetColour(cr, Scale(amber, 1.5), 0.9);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+void MarkerArrow(cairo_t* cr, const Sources& src, double x, double cy, double size) {
+  cairo_move_to(cr, x, cy - size / 2);
+  cairo_line_to(cr, x + size * 0.8, cy);
+  cairo_line_to(cr, x, cy + size / 2);
+  cairo_close_path(cr);
+  SetColour(cr, src.palette["ink"]);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+void AddMenu(Pictures& list, const Sources& src) {
+  const auto& items = src.texts.Lines("menu");
+  const int w = 260, h = 170;  // at (220, 200): inside the field
+  for (int item = 1; item <= 4; ++item) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    DrawPlate(cr, src, 0, 0, w, h);
+    for (int i = 0; i < 4 && i < static_cast<int>(items.size()); ++i) {
+      const double y = 18 + i * 32;
+      const bool selected = i + 1 == item;
+      if (selected) {
+        SelectionBar(cr, src, 16, y, w - 32, 26);
+        MarkerArrow(cr, src, 26, y + 13, 10);
+      }
+      UseFont(cr, Font::SansBold, 16);
+      if (selected)
+        DrawText(cr, items[i], w / 2.0, y + 19, Align::Centre, src.palette["ink"]);
+      else
+        DrawText(cr, items[i], w / 2.0, y + 19, Align::Centre, src.palette["ice"], 1.0,
+                 src.palette["ink"]);
+    }
+    Divider(cr, src, 20, w - 20, h - 24);
+    UseFont(cr, Font::Sans, 10);
+    DrawText(cr, src.texts.Line("menu_hint"), w / 2.0, h - 10, Align::Centre, src.palette["dim"]);
+    list.push_back(c.ToPicture("menu1" + std::to_string(item)));
+  }
+}
+
+void AddGameOver(Pictures& list, const Sources& src) {
+  const int w = 240, h = 90;  // at (130, 150): centred over the field
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  DrawPlate(cr, src, 0, 0, w, h, 0.8);
+  UseFont(cr, Font::SansBold, 24);
+  const std::string text = src.texts.Line("gameover");
+  DrawGlowText(cr, text, w / 2.0, 48, Align::Centre, src.palette["red"], src.palette["red"], 5,
+               0.7);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, w / 2.0 - TextWidth(cr, text) / 2, 48);
+  cairo_text_path(cr, text.c_str());
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 30, 0, 50);
+  const Rgb fire = src.palette["fire"], red = src.palette["red"];
+  cairo_pattern_add_color_stop_rgb(g, 0, fire.r, fire.g, fire.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, red.r, red.g, red.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  SetColour(cr, src.palette["ink"]);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  Divider(cr, src, 30, w - 30, 60);
+  UseFont(cr, Font::Sans, 11);
+  DrawText(cr, src.texts.Line("gameover_hint"), w / 2.0, 77, Align::Centre, src.palette["dim"]);
+  list.push_back(c.ToPicture("gameover"));
+}
+
+namespace {
+
+void Title(Pictures& list, const Sources& src) {
+  Canvas c(kWindowW, kWindowH);
+  cairo_t* cr = c.cr();
+  DrawSpace(cr, src, kWindowW, kWindowH, 1001);
+  DrawPlanet(cr, src, 590, 455, 190, {0.28, 0.45, 0.78}, {0.55, 0.8, 1.0}, 77);
+  // A wave of enemies high on the right, the fighter climbing towards them on the left.
+  const int formation[3][5] = {{6, 4, 4, 4, 6}, {3, 2, 2, 2, 3}, {1, 1, 1, 1, 1}};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 5; ++col)
+      DrawShape(cr, src, "enemy" + std::to_string(formation[row][col]), 470 + col * 30,
+                150 + row * 22, 1.0, 0.9);
+  // Shots rising from the fighter.
+  const Rgb shell = src.palette["shell"];
+  for (int k = 0; k < 4; ++k) {
+    double y = 150 - k * 32.0;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 14);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, shell.r, shell.g, shell.b, 0);
+    cairo_set_source(cr, g);
+    RoundedRect(cr, 117, y, 4, 14, 2);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  // The fighter, large: its engines burning.
+  const double k = 4.0, sx = 119 - 12 * k, sy = 190;
+  const Rgb engine = src.palette["engine"];
+  for (int e = 0; e < 2; ++e) {
+    double ex = sx + (e == 0 ? 9.5 : 14.5) * k;
+    cairo_pattern_t* flame = cairo_pattern_create_linear(0, sy + 30 * k, 0, sy + 30 * k + 60);
+    cairo_pattern_add_color_stop_rgba(flame, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(flame, 0.3, engine.r, engine.g, engine.b, 0.8);
+    cairo_pattern_add_color_stop_rgba(flame, 1, engine.r, engine.g, engine.b, 0);
+    cairo_set_source(cr, flame);
+    cairo_move_to(cr, ex - 6, sy + 30 * k);
+    cairo_curve_to(cr, ex - 6, sy + 30 * k + 30, ex - 1, sy + 30 * k + 50, ex, sy + 30 * k + 62);
+    cairo_curve_to(cr, ex + 1, sy + 30 * k + 50, ex + 6, sy + 30 * k + 30, ex + 6, sy + 30 * k);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_pattern_destroy(flame);
+  }
+  DrawShape(cr, src, "flyer1", sx, sy, k);
+  // The name of the game.
+  MetalHeading(cr, src, src.texts.Line("title"), 330, 100, 72, src.palette["steel"],
+               Font::SerifBold);
+  UseFont(cr, Font::Sans, 16);
+  DrawText(cr, src.texts.Line("subtitle"), 330, 132, Align::Centre, src.palette["amber"], 1.0,
+           src.palette["ink"]);
+  list.push_back(c.ToPicture("zastavka1"));
+}
+
+// The pictures at (150, 50) over a black field: 340 wide, so they end at x 490.
+constexpr int kDocW = 340, kDocH = 390;
+
+void Order(Pictures& list, const Sources& src) {
+  Canvas c(kDocW, kDocH);
+  cairo_t* cr = c.cr();
+  DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
+  MetalHeading(cr, src, src.texts.Line("order_heading"), kDocW / 2.0, 36, 24, src.palette["steel"]);
+  UseFont(cr, Font::Sans, 11);
+  DrawText(cr, src.texts.Line("order_from"), kDocW / 2.0, 54, Align::Centre, src.palette["amber"]);
+  Divider(cr, src, 20, kDocW - 20, 62);
+  double y = Paragraphs(cr, src, src.texts.Lines("order"), 18, 80, kDocW - 36, 11.5, 14.5,
+                        src.palette["ice"]);
+  y += 4;
+  Divider(cr, src, 20, kDocW - 20, y);
+  UseFont(cr, Font::SansBold, 12);
+  DrawText(cr, src.texts.Line("order_keys_heading"), kDocW / 2.0, y + 17, Align::Centre,
+           src.palette["amber"]);
+  y += 33;
+  for (const std::string& line : src.texts.Lines("order_keys")) {
+    auto [key, what] = Columns(line);
+    RoundedRect(cr, 18, y - 11, 74, 15, 3);
+    SetColour(cr, src.palette["steel"], 0.35);
+    cairo_fill(cr);
+    UseFont(cr, Font::SansBold, 11);
+    DrawText(cr, key, 55, y, Align::Centre, src.palette["gold"]);
+    UseFont(cr, Font::Sans, 11);
+    DrawText(cr, what, 104, y, Align::Left, src.palette["ice"]);
+    y += 17;
+  }
+  list.push_back(c.ToPicture("prikaz1"));
+}
+
+// A star of an order, used on the victory picture.
+void OrderStar(cairo_t* cr, const Sources& src, double cx, double cy, double r) {
+  const Rgb gold = src.palette["gold"], red = src.palette["red"];
+  // Ribbon.
+  cairo_move_to(cr, cx - 14, cy - r - 36);
+  cairo_line_to(cr, cx + 14, cy - r - 36);
+  cairo_line_to(cr, cx + 8, cy - r * 0.6);
+  cairo_line_to(cr, cx - 8, cy - r * 0.6);
+  cairo_close_path(cr);
+  SetColour(cr, red);
+  cairo_fill(cr);
+  // Rays.
+  for (int i = 0; i < 16; ++i) {
+    double a = i * M_PI / 8, rr = i % 2 ? r * 0.8 : r;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + std::cos(a - 0.12) * rr, cy + std::sin(a - 0.12) * rr);
+    cairo_line_to(cr, cx + std::cos(a + 0.12) * rr, cy + std::sin(a + 0.12) * rr);
+    cairo_close_path(cr);
+  }
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 0.85);
+  cairo_pattern_add_color_stop_rgb(g, 0.5, gold.r, gold.g, gold.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, Scale(gold, 0.55).r, Scale(gold, 0.55).g,
+                                   Scale(gold, 0.55).b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  // The five-pointed star in the middle.
+  cairo_new_path(cr);
+  for (int i = 0; i < 10; ++i) {
+    double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.22 : r * 0.52;
+    double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr;
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+  SetColour(cr, red);
+  cairo_fill_preserve(cr);
+  SetColour(cr, src.palette["ink"], 0.8);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  DrawSparkle(cr, cx - r * 0.45, cy - r * 0.5, r * 0.5, {1, 1, 1}, 0.9);
+}
+
+void Victory(Pictures& list, const Sources& src) {
+  Canvas c(kDocW, kDocH);
+  cairo_t* cr = c.cr();
+  DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
+  MetalHeading(cr, src, src.texts.Line("victory_heading"), kDocW / 2.0, 46, 30,
+               src.palette["gold"]);
+  Divider(cr, src, 20, kDocW - 20, 60);
+  OrderStar(cr, src, kDocW / 2.0, 160, 52);
+  Paragraphs(cr, src, src.texts.Lines("victory"), 22, 250, kDocW - 44, 13, 17, src.palette["ice"]);
+  list.push_back(c.ToPicture("pozdr0"));
+}
+
+void Dismissal(Pictures& list, const Sources& src) {
+  Canvas c(kDocW, kDocH);
+  cairo_t* cr = c.cr();
+  DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
+  MetalHeading(cr, src, src.texts.Line("dismissal_heading"), kDocW / 2.0, 46, 30,
+               src.palette["red"]);
+  Divider(cr, src, 20, kDocW - 20, 60);
+  // The fighter grounded, crossed out in red.
+  DrawShape(cr, src, "flyer1", kDocW / 2.0 - 12 * 2.6, 80, 2.6, 0.75);
+  SetColour(cr, src.palette["red"], 0.85);
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_arc(cr, kDocW / 2.0, 124, 56, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_move_to(cr, kDocW / 2.0 - 40, 124 - 40);
+  cairo_line_to(cr, kDocW / 2.0 + 40, 124 + 40);
+  cairo_stroke(cr);
+  double y = Paragraphs(cr, src, src.texts.Lines("dismissal"), 22, 214, kDocW - 44, 13, 17,
+                        src.palette["ice"]);
+  // The centre's stamp, set at a slant.
+  cairo_save(cr);
+  cairo_translate(cr, kDocW / 2.0 + 40, std::max(y + 40, 320.0));
+  cairo_rotate(cr, -0.18);
+  const Rgb red = src.palette["red"];
+  SetColour(cr, red, 0.85);
+  cairo_set_line_width(cr, 2.5);
+  RoundedRect(cr, -80, -20, 160, 36, 5);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 1);
+  RoundedRect(cr, -76, -16, 152, 28, 3);
+  cairo_stroke(cr);
+  UseFont(cr, Font::SansBold, 15);
+  DrawText(cr, src.texts.Line("dismissal_stamp"), 0, 4, Align::Centre, red, 0, {0, 0, 0}, 0.9);
+  cairo_restore(cr);
+  list.push_back(c.ToPicture("otstr"));
+}
+
+// A laurel branch, leaves along an arc, for the hall of fame.
+void Laurel(cairo_t* cr, const Sources& src, double cx, double cy, double r, bool right) {
+  const Rgb gold = src.palette["gold"];
+  const double dir = right ? 1 : -1;
+  for (int i = 0; i < 11; ++i) {
+    double a = M_PI / 2 + dir * (0.35 + i * 0.2);  // from the bottom round the side
+    double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+    double tangent = a + dir * M_PI / 2;
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, tangent + side * 0.6 * dir);
+      cairo_scale(cr, 9 - i * 0.3, 3.2 - i * 0.1);
+      cairo_arc(cr, 0.9, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+      cairo_pattern_t* g = cairo_pattern_create_linear(x - 8, y - 8, x + 8, y + 8);
+      cairo_pattern_add_color_stop_rgb(g, 0, Scale(gold, 1.3).r, Scale(gold, 1.3).g,
+                                       Scale(gold, 1.3).b);
+      cairo_pattern_add_color_stop_rgb(g, 1, Scale(gold, 0.5).r, Scale(gold, 0.5).g,
+                                       Scale(gold, 0.5).b);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  }
+  SetColour(cr, Scale(gold, 0.6));
+  cairo_set_line_width(cr, 1.5);
+  cairo_arc(cr, cx, cy, r, right ? M_PI / 2 - 2.5 : M_PI / 2 + 0.3,
+            right ? M_PI / 2 - 0.3 : M_PI / 2 + 2.5);
+  cairo_stroke(cr);
+}
+
+void HallOfFame(Pictures& list, const Sources& src) {
+  Canvas c(kWindowW, kWindowH);
+  cairo_t* cr = c.cr();
+  DrawSpace(cr, src, kWindowW, kWindowH, 2002, 0.8);
+  // The table stands on a calm plate: names from x 200, scores from x 350, rows 130 to 330.
+  // The picture is placed at (1, 1), so surface positions are one more than these.
+  const double px = 180, py = 118, pw = 310, ph = 226;
+  DrawPlate(cr, src, px, py, pw, ph, 0.94);
+  for (int row = 0; row < 10; ++row) {
+    double y = 129 + row * 20;  // the rows' tops, one above the surface rows
+    if (row % 2 == 0) {
+      SetColour(cr, src.palette["steel"], 0.1);
+      cairo_rectangle(cr, px + 8, y - 1, pw - 16, 20);
+      cairo_fill(cr);
+    }
+  }
+  // The heading sits between the name prompt (rows 10 and 60) and the table.
+  MetalHeading(cr, src, src.texts.Line("fame_heading"), 335, 108, 24, src.palette["gold"]);
+  Laurel(cr, src, 92, 230, 70, false);
+  Laurel(cr, src, 578, 230, 70, true);
+  OrderStar(cr, src, 92, 230, 26);
+  OrderStar(cr, src, 578, 230, 26);
+  list.push_back(c.ToPicture("slava1"));
+}
+
+}  // namespace
+
+void AddFullScreens(Pictures& list, const Sources& src) {
+  Title(list, src);
+  Victory(list, src);
+  Dismissal(list, src);
+  Order(list, src);
+  HallOfFame(list, src);
+}
+
+namespace {
+
+// The base's hangar, behind the shop: a window onto space above the deck and the ship on
+// its stand. The shop plates cover the middle; what is left shows around them.
+void BaseHangar(Pictures& list, const Sources& src) {
+  Canvas c(kFieldW, kFieldH);
+  cairo_t* cr = c.cr();
+  const Rgb steel = src.palette["steel"], metal = src.palette["enemy_metal"],
+            plate = src.palette["plate"];
+  // The window onto space, with the planet the base circles.
+  DrawSpace(cr, src, kFieldW, kFieldH, 3003, 0.7);
+  DrawPlanet(cr, src, 420, 60, 110, {0.7, 0.42, 0.25}, {1.0, 0.75, 0.5}, 19);
+  // Walls: panels down both sides and a deck along the bottom.
+  for (int side = 0; side < 2; ++side) {
+    double x = side == 0 ? 0 : kFieldW - 44;
+    cairo_pattern_t* g = cairo_pattern_create_linear(x, 0, x + 44, 0);
+    const Rgb a = Scale(metal, side == 0 ? 1.2 : 0.8), b = Scale(metal, side == 0 ? 0.6 : 0.4);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, x, 0, 44, kFieldH);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    for (int k = 0; k < 9; ++k) {
+      SetColour(cr, src.palette["ink"], 0.7);
+      cairo_rectangle(cr, x + 4, 8 + k * 50, 36, 1);
+      cairo_fill(cr);
+      SetColour(cr, steel, 0.5);
+      cairo_rectangle(cr, x + 4, 9 + k * 50, 36, 1);
+      cairo_fill(cr);
+      DrawSparkle(cr, x + 22, 30 + k * 50, 2.5, src.palette["amber"], 0.7);
+    }
+  }
+  // The top beam with the base's name.
+  cairo_pattern_t* beam = cairo_pattern_create_linear(0, 0, 0, 60);
+  cairo_pattern_add_color_stop_rgba(beam, 0, Scale(plate, 1.6).r, Scale(plate, 1.6).g,
+                                    Scale(plate, 1.6).b, 0.95);
+  cairo_pattern_add_color_stop_rgba(beam, 1, plate.r, plate.g, plate.b, 0.9);
+  cairo_set_source(cr, beam);
+  cairo_rectangle(cr, 0, 0, kFieldW, 60);
+  cairo_fill(cr);
+  cairo_pattern_destroy(beam);
+  Divider(cr, src, 0, kFieldW, 60);
+  MetalHeading(cr, src, src.texts.Line("base_heading"), kFieldW / 2.0, 36, 26,
+               src.palette["steel"]);
+  UseFont(cr, Font::Sans, 11);
+  DrawText(cr, src.texts.Line("base_sub"), kFieldW / 2.0, 52, Align::Centre, src.palette["amber"]);
+  // The deck with its stripes.
+  cairo_pattern_t* deck = cairo_pattern_create_linear(0, 236, 0, kFieldH);
+  cairo_pattern_add_color_stop_rgba(deck, 0, 0.05, 0.07, 0.12, 0.2);
+  cairo_pattern_add_color_stop_rgba(deck, 1, 0.1, 0.12, 0.18, 0.95);
+  cairo_set_source(cr, deck);
+  cairo_rectangle(cr, 44, 236, kFieldW - 88, kFieldH - 236);
+  cairo_fill(cr);
+  cairo_pattern_destroy(deck);
+  for (int k = 0; k < 12; ++k) {
+    double x = 44 + k * 38;
+    cairo_move_to(cr, x, kFieldH);
+    cairo_line_to(cr, x + 12, kFieldH);
+    cairo_line_to(cr, x + 22, kFieldH - 10);
+    cairo_line_to(cr, x + 10, kFieldH - 10);
+    cairo_close_path(cr);
+  }
+  SetColour(cr, src.palette["amber"], 0.6);
+  cairo_fill(cr);
+  // Fighters parked on the left and right of the deck.
+  DrawShape(cr, src, "flyer1", 58, 262, 1.6, 0.9);
+  DrawShape(cr, src, "flyer1", kFieldW - 58 - 24 * 1.6, 262, 1.6, 0.9);
+  list.push_back(c.ToPicture("baza1"));
+}
+
+// The shop menu at (120, 250): 280 x 190, ending at x 400 and y 440.
+void ShopMenus(Pictures& list, const Sources& src) {
+  const int w = 280, h = 190;
+  const auto& items = src.texts.Lines("shop");
+  for (int cursor = 0; cursor <= 7; ++cursor) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    DrawPlate(cr, src, 0, 0, w, h, 0.93);
+    UseFont(cr, Font::SansBold, 13);
+    DrawText(cr, src.texts.Line("shop_heading"), w / 2.0, 19, Align::Centre, src.palette["amber"]);
+    Divider(cr, src, 16, w - 16, 25);
+    for (int i = 0; i < 8 && i < static_cast<int>(items.size()); ++i) {
+      auto [label, price] = Columns(items[i]);
+      const double y = 29 + i * 18.5;
+      const bool selected = i == cursor;
+      if (selected) SelectionBar(cr, src, 10, y, w - 20, 17);
+      const Rgb ink = src.palette["ink"];
+      const Rgb text = selected ? ink : (i == 7 ? src.palette["green"] : src.palette["ice"]);
+      UseFont(cr, i == 7 ? Font::SansBold : Font::Sans, 12);
+      DrawText(cr, label, 22, y + 13, Align::Left, text, selected ? 0 : 0.6, ink);
+      if (!price.empty()) {
+        UseFont(cr, Font::SansBold, 12);
+        DrawText(cr, price, w - 34, y + 13, Align::Right, selected ? ink : src.palette["gold"],
+                 selected ? 0 : 0.6, ink);
+        DrawGem(cr, src, w - 23, y + 8.5, 11);
+      }
+    }
+    UseFont(cr, Font::Sans, 10);
+    DrawText(cr, src.texts.Line("shop_hint"), w / 2.0, h - 7, Align::Centre, src.palette["dim"]);
+    list.push_back(c.ToPicture("men2" + std::to_string(cursor)));
+  }
+}
+
+// The picture of an item in its description.
+void ItemPicture(cairo_t* cr, const Sources& src, int item, double cx, double cy) {
+  switch (item) {
+    case 0:
+      for (int k = 0; k < 5; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, cx - 26 + k * 11, cy - 24);
+        cairo_scale(cr, 2, 3);
+        RoundedRect(cr, 0.5, 1.5, 4, 13, 1.2);
+        cairo_restore(cr);
+        SetColour(cr, k < 4 ? src.palette["cell"] : src.palette["cell_extra"]);
+        cairo_fill(cr);
+      }
+      break;
+    case 1: {
+      const Rgb shell = src.palette["shell"];
+      for (int k = 0; k < 3; ++k) {
+        double x = cx - 18 + k * 16, y = cy - 34 + (k % 2) * 14;
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 46);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(g, 0.3, shell.r, shell.g, shell.b, 1);
+        cairo_pattern_add_color_stop_rgba(g, 1, shell.r, shell.g, shell.b, 0);
+        cairo_set_source(cr, g);
+        RoundedRect(cr, x, y, 6, 46, 3);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+      }
+      break;
+    }
+    case 2:
+      DrawShape(cr, src, "flyer1", cx - 12 * 1.8, cy - 4, 1.8);
+      for (int k = 0; k < 4; ++k) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 50 + k * 12, 0, cy - 42 + k * 12);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.95, 1, 0.3);
+        cairo_set_source(cr, g);
+        RoundedRect(cr, cx - 2, cy - 50 + k * 12, 4, 8, 2);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+      }
+      break;
+    case 3:
+      for (int k = 0; k < 3; ++k) {
+        DrawShape(cr, src, "flyer1", cx - 40 + k * 14, cy - 30, 1.8, 0.25 + 0.375 * k);
+      }
+      break;
+    case 4:
+      for (int k = 0; k < 3; ++k) DrawShape(cr, src, "raketa", cx - 22 + k * 16, cy - 30, 3.2);
+      break;
+    case 5:
+      DrawShape(cr, src, "torpeda", cx - 3 * 4, cy - 34, 4.0);
+      break;
+    case 6:
+      DrawShape(cr, src, "flyer1", cx - 12 * 2, cy - 34, 2.0);
+      break;
+    default: {
+      // The launch: the fighter under a rising arrow.
+      DrawShape(cr, src, "flyer1", cx - 12 * 1.6, cy - 8, 1.6);
+      const Rgb green = src.palette["green"];
+      cairo_move_to(cr, cx, cy - 46);
+      cairo_line_to(cr, cx + 16, cy - 26);
+      cairo_line_to(cr, cx + 6, cy - 26);
+      cairo_line_to(cr, cx + 6, cy - 14);
+      cairo_line_to(cr, cx - 6, cy - 14);
+      cairo_line_to(cr, cx - 6, cy - 26);
+      cairo_line_to(cr, cx - 16, cy - 26);
+      cairo_close_path(cr);
+      SetColour(cr, green);
+      cairo_fill(cr);
+    }
+  }
+}
+
+// The item descriptions at (50, 70): 400 x 165, ending at x 450 and y 235.
+void ItemInfos(Pictures& list, const Sources& src) {
+  const int w = 400, h = 165;
+  const auto& items = src.texts.Lines("shop");
+  for (int item = 0; item <= 7; ++item) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    DrawPlate(cr, src, 0, 0, w, h, 0.93);
+    // The item's picture in a round window on the left.
+    const double cx = 64, cy = h / 2.0;
+    cairo_arc(cr, cx, cy, 48, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - 14, cy - 14, 4, cx, cy, 48);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.2, 0.38);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.02, 0.04, 0.1);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, src.palette["steel"]);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    ItemPicture(cr, src, item, cx, cy + 8);
+    const auto& text = src.texts.Lines("info_" + std::to_string(item));
+    UseFont(cr, Font::SansBold, 15);
+    DrawTextFitted(cr, text[0], 126, 32, Align::Left, w - 140, src.palette["amber"], 0.8,
+                   src.palette["ink"]);
+    Divider(cr, src, 126, w - 16, 40);
+    std::vector<std::string> body(text.begin() + 1, text.end());
+    Paragraphs(cr, src, body, 126, 60, w - 142, 12, 16, src.palette["ice"]);
+    auto [label, price] = Columns(items[item]);
+    if (!price.empty()) {
+      UseFont(cr, Font::SansBold, 13);
+      DrawText(cr, price, w - 36, h - 16, Align::Right, src.palette["gold"], 0.8,
+               src.palette["ink"]);
+      DrawGem(cr, src, w - 24, h - 20.5, 13);
+    }
+    list.push_back(c.ToPicture("info1" + std::to_string(item)));
+  }
+}
+
+}  // namespace
+
+void AddBase(Pictures& list, const Sources& src) {
+  BaseHangar(list, src);
+  ShopMenus(list, src);
+  ItemInfos(list, src);
+}
+
+}  // namespace art
