@@ -1,0 +1,389 @@
+// Shells, missiles and the torpedo: firing, flight and hits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+#include "combat/battlefield.h"
+#include "combat/weapons.h"
+#include "shell/keys.h"
+#include "world/world.h"
+
+namespace {
+
+using Weapons = Battlefield;
+
+// ---- shells ----
+
+TEST_F(Weapons, TheFirstShellLeavesOnThe100msTickAfterGameClockPasses055) {
+  FireHeld = true;
+  Form().Timer1.SetEnabled(true);
+  Form().Timer2.SetEnabled(true);
+  Advance(499);  // at 400 ms only 26 logic steps have run: GameClock 0.52
+  EXPECT_EQ(ActiveCount(PlayerShells), 0);
+  Advance(1);  // the 28th step made it 0.56
+  EXPECT_EQ(ActiveCount(PlayerShells), 1);
+  EXPECT_EQ(PlayerShells[1].X, Ship.X + 10);
+  EXPECT_EQ(PlayerShells[1].Y, Ship.Y);
+  EXPECT_EQ(Ship.ShellCount, 999);
+}
+
+struct FireCase {
+  const char* what;
+  bool held;
+  int16_t state;
+  bool paused;
+  int shells_in_stock;
+  int in_flight;
+  double clock;
+  bool fires;
+};
+
+class AutoFireRule : public Weapons, public ::testing::WithParamInterface<FireCase> {};
+
+TEST_P(AutoFireRule, FiresOneShellWhenEveryConditionHolds) {
+  const FireCase& c = GetParam();
+  FireHeld = c.held;
+  GameState = c.state;
+  PauseBanner.Active = c.paused;
+  Ship.ShellCount = c.shells_in_stock;
+  for (int i = 1; i <= c.in_flight; ++i) PlayerShells[i] = {.Y = 50, .Active = true};
+  GameClock = c.clock;
+  AutoFire();
+
+  const int n = c.in_flight + 1;
+  EXPECT_EQ(ActiveCount(PlayerShells), c.in_flight + (c.fires ? 1 : 0)) << c.what;
+  EXPECT_EQ(SoundRequests("vystrel1"), c.fires ? 1 : 0) << c.what;
+  if (!c.fires) return;
+  EXPECT_EQ(ActiveShellCount, c.in_flight);
+  EXPECT_EQ(PlayerShells[n].VelocityY, -4);
+  EXPECT_EQ(PlayerShells[n].VelocityX, 0);
+  EXPECT_EQ(Ship.LastShotTime, c.clock);
+  EXPECT_EQ(Ship.ShellCount, c.shells_in_stock - 1);
+  EXPECT_EQ(CountSprites("sn"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, AutoFireRule,
+    ::testing::Values(FireCase{"all hold", true, Battle, false, 1000, 0, 0.56, true},
+                      FireCase{"interval not passed", true, Battle, false, 1000, 0, 0.55, false},
+                      FireCase{"no shells left", true, Battle, false, 0, 0, 1.0, false},
+                      FireCase{"100 in flight", true, Battle, false, 1000, 100, 1.0, false},
+                      FireCase{"99 in flight", true, Battle, false, 1000, 99, 1.0, true},
+                      FireCase{"Space not held", false, Battle, false, 1000, 0, 1.0, false},
+                      FireCase{"flying home", true, ReturnToBase, false, 1000, 0, 1.0, false},
+                      FireCase{"paused", true, Battle, true, 1000, 0, 1.0, false}));
+
+TEST_F(Weapons, AShellPastTheTopIsAMiss) {
+  PlayerShells[4] = {.X = 130, .Y = -2, .VelocityY = -4, .Active = true};
+  PlayerShells[5] = {.X = 140, .Y = 0, .VelocityY = -4, .Active = true};
+  MovePlayerShells();
+  EXPECT_FALSE(PlayerShells[4].Active);
+  EXPECT_EQ(PlayerShells[4].Y, 1000);
+  EXPECT_EQ(PlayerShells[4].X, 130);
+  EXPECT_TRUE(PlayerShells[5].Active);  // -4 is not yet past -5
+  EXPECT_EQ(MissCount, 1);
+}
+
+class ShellHit : public Weapons, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(ShellHit, TakesOneHitPointAndMarksASurvivorWithASmallExplosion) {
+  auto [hit_points, destroyed] = GetParam();
+  Enemy& enemy = PlaceEnemy(2, 200, 100, 2);
+  enemy.HitPoints = hit_points;
+  PlayerShells[7] = {.X = 210, .Y = 109, .VelocityY = -4, .Active = true};
+  MovePlayerShells();
+
+  EXPECT_EQ(enemy.Alive, !destroyed);
+  EXPECT_EQ(HitCount, 1);
+  EXPECT_FALSE(PlayerShells[7].Active);
+  EXPECT_EQ(PlayerShells[7].X, Ship.X);
+  EXPECT_EQ(PlayerShells[7].Y, 1000);
+  EXPECT_EQ(ActiveCount(ShellExplosions), destroyed ? 0 : 1);
+  if (!destroyed) {
+    EXPECT_EQ(enemy.HitPoints, hit_points - 1);
+    EXPECT_EQ(ShellExplosions[1].X, 210);  // where the shell struck
+    EXPECT_EQ(ShellExplosions[1].Y, 105);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HitPoints, ShellHit,
+                         ::testing::Values(std::tuple{1, true}, std::tuple{2, false}));
+
+// ---- missiles ----
+
+struct LaunchCase {
+  int in_stock;
+  bool slot1_busy;
+  bool slot1_leaves, slot2_leaves;
+};
+
+class MissileLaunchRule : public Weapons, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(MissileLaunchRule, EveryFreeSlotLeavesWhileMissilesLast) {
+  const LaunchCase& c = GetParam();
+  Ship.MissileCount = c.in_stock;
+  Missiles[1].Active = c.slot1_busy;
+  LaunchFreeMissiles();
+  const int launched = (c.slot1_leaves ? 1 : 0) + (c.slot2_leaves ? 1 : 0);
+  EXPECT_EQ(Missiles[1].Active, c.slot1_busy || c.slot1_leaves);
+  EXPECT_EQ(Missiles[2].Active, c.slot2_leaves);
+  EXPECT_EQ(Ship.MissileCount, c.in_stock - launched);
+  EXPECT_EQ(SoundRequests("puskr"), launched);
+  EXPECT_EQ(CountSprites("raketa"), launched);
+  if (c.slot2_leaves) {
+    EXPECT_EQ(Missiles[2].VelocityY, -6);
+    EXPECT_EQ(Missiles[2].VelocityX, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stocks, MissileLaunchRule,
+                         ::testing::Values(LaunchCase{2, false, true, true},
+                                           LaunchCase{1, false, true, false},
+                                           LaunchCase{5, true, false, true},
+                                           LaunchCase{0, false, false, false}));
+
+TEST_F(Weapons, OneCtrlTickLaunchesBothMissilesOnlyWithMissilesChosenAndNoPause) {
+  HeavyFireHeld = true;
+  Ship.MissileCount = 2;
+  HeavyWeapon = 2;
+  MissileLaunch();
+  PauseBanner.Active = true;
+  HeavyWeapon = 1;
+  MissileLaunch();
+  EXPECT_EQ(Ship.MissileCount, 2);
+  PauseBanner.Active = false;
+  MissileLaunch();
+  EXPECT_TRUE(Missiles[1].Active);
+  EXPECT_TRUE(Missiles[2].Active);
+  EXPECT_EQ(Ship.MissileCount, 0);
+}
+
+TEST_F(Weapons, MissilesAtRestWaitAtTheShipTheSecondOnlyWithTwoInStock) {
+  Missiles[2].X = 7;
+  Ship.MissileCount = 1;
+  MoveMissiles();
+  EXPECT_EQ(Missiles[1].X, Ship.X + 2);
+  EXPECT_EQ(Missiles[1].Y, Ship.Y + 10);
+  EXPECT_EQ(Missiles[2].X, 7);
+  Ship.MissileCount = 2;
+  MoveMissiles();
+  EXPECT_EQ(Missiles[2].X, Ship.X + 17);
+  EXPECT_EQ(Missiles[2].Y, Ship.Y + 10);
+}
+
+struct TargetCase {
+  const char* what;
+  double left_x, right_x;  // two enemies on the missile's line, left and right of it
+  double pull_x;
+};
+
+class MissileTarget : public Weapons, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(MissileTarget, TurnsTowardsTheNearestWithTiesToTheLaterEntry) {
+  const TargetCase& c = GetParam();
+  PlaceEnemy(1, c.left_x, 300);
+  PlaceEnemy(2, c.right_x, 300);
+  Missiles[1] = {.X = 100, .Y = 300, .VelocityY = -5, .Active = true};
+  MoveMissiles();
+  const Projectile& m = Missiles[1];
+  EXPECT_NEAR(m.SteerX, c.pull_x, 1e-12) << c.what;
+  EXPECT_NEAR(m.SteerY, 0, 1e-12) << c.what;
+  EXPECT_NEAR(std::hypot(m.VelocityX, m.VelocityY), 5, 1e-12) << c.what;
+  EXPECT_NEAR(m.X, 100 + m.VelocityX, 1e-12) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, MissileTarget,
+                         ::testing::Values(TargetCase{"tie", 50, 150, 0.3},
+                                           TargetCase{"left nearer", 60, 150, -0.3},
+                                           TargetCase{"right nearer", 50, 140, 0.3}));
+
+struct StraightCase {
+  double vx, vy;
+  double to_vx, to_vy;
+};
+
+class MissileWithoutTarget : public Weapons, public ::testing::WithParamInterface<StraightCase> {};
+
+TEST_P(MissileWithoutTarget, FliesStraightOnAtSpeed5) {
+  const StraightCase& c = GetParam();
+  Enemies[1] = {.X = 120, .Y = 250, .Alive = false};  // a dead enemy is no target
+  EnemySlots = 1;
+  Missiles[1] = {.X = 200, .Y = 300, .VelocityX = c.vx, .VelocityY = c.vy, .Active = true};
+  MoveMissiles();
+  MoveMissiles();
+  const Projectile& m = Missiles[1];
+  EXPECT_TRUE(m.Active);
+  EXPECT_NEAR(m.VelocityX, c.to_vx, 1e-12);
+  EXPECT_NEAR(m.VelocityY, c.to_vy, 1e-12);
+  EXPECT_NEAR(m.X, 200 + 2 * c.to_vx, 1e-12);
+  EXPECT_NEAR(m.Y, 300 + 2 * c.to_vy, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Velocities, MissileWithoutTarget,
+                         ::testing::Values(StraightCase{0, -6, 0, -5}, StraightCase{3, 4, 3, 4},
+                                           StraightCase{-4, -3, -4, -3}));
+
+TEST_F(Weapons, AMissileMoreThan50PixelsOffTheFieldIsGone) {
+  Missiles[1] = {.X = 547, .Y = 200, .VelocityX = 5, .Active = true};
+  Missiles[2] = {.X = 250, .Y = 504, .VelocityY = -5, .Active = true};  // 499: still in
+  MoveMissiles();
+  EXPECT_FALSE(Missiles[1].Active);
+  EXPECT_EQ(Missiles[1].X, 552);
+  EXPECT_TRUE(Missiles[2].Active);
+}
+
+struct MissileHitCase {
+  int hit_points;
+  int busy_explosions;
+  int explosion_entry;
+};
+
+class MissileHit : public Weapons, public ::testing::WithParamInterface<MissileHitCase> {};
+
+TEST_P(MissileHit, TakesTenHitPointsAndExplodes) {
+  const MissileHitCase& c = GetParam();
+  for (int i = 1; i <= c.busy_explosions; ++i) MissileExplosions[i] = {.Frame = 4, .Active = true};
+  Enemy& enemy = PlaceEnemy(3, 200, 100, 3);
+  enemy.HitPoints = c.hit_points;
+  // Straight below its target: the pull only shortens the climb back to 5.
+  Missiles[2] = {.X = 200, .Y = 115, .VelocityY = -5, .Active = true};
+  MoveMissiles();
+
+  const Effect& boom = MissileExplosions[c.explosion_entry];
+  EXPECT_TRUE(boom.Active);
+  EXPECT_EQ(boom.Frame, 1);
+  EXPECT_EQ(boom.X, 203);
+  EXPECT_EQ(boom.Y, 107);
+  EXPECT_FALSE(Missiles[2].Active);
+  EXPECT_EQ(Missiles[2].X, -100);
+  EXPECT_EQ(Missiles[2].Y, -100);
+  const bool destroyed = c.hit_points <= 10;
+  EXPECT_EQ(enemy.Alive, !destroyed);
+  EXPECT_EQ(ActiveCount(ShellExplosions), destroyed ? 0 : 1);
+  if (!destroyed) {
+    EXPECT_EQ(enemy.HitPoints, c.hit_points - 10);
+    EXPECT_EQ(ShellExplosions[1].X, 200);  // on the enemy
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissileHit,
+                         ::testing::Values(MissileHitCase{3, 0, 1}, MissileHitCase{10, 4, 5},
+                                           MissileHitCase{15, 0, 1}, MissileHitCase{3, 19, 20},
+                                           MissileHitCase{3, 20, 20}));
+
+// ---- the torpedo ----
+
+TEST_F(Weapons, TheTorpedoClimbsFasterEveryStepAndEndsAboveTheField) {
+  Ship.TorpedoCount = 1;
+  LaunchTorpedo();
+  EXPECT_EQ(Ship.TorpedoCount, 0);
+  EXPECT_EQ(Torpedo.X, Ship.X + 9);
+  EXPECT_EQ(SoundRequests("puskt"), 1);
+  EXPECT_EQ(CountSprites("torpeda"), 1);
+  for (int step = 1; step <= 3; ++step) MoveTorpedo();
+  EXPECT_NEAR(Torpedo.Y, Ship.Y + 10 - 1.1 - 1.2 - 1.3, 1e-9);
+  EXPECT_NEAR(Torpedo.VelocityY, -1.3, 1e-12);
+  Torpedo.Y = -19;
+  MoveTorpedo();
+  EXPECT_FALSE(Torpedo.Active);
+  MoveTorpedo();  // at rest it waits at the ship
+  EXPECT_EQ(Torpedo.X, Ship.X + 5);
+  EXPECT_EQ(Torpedo.Y, Ship.Y + 7);
+}
+
+struct TorpedoKeyCase {
+  int16_t weapon;
+  int in_stock;
+  bool flying, paused;
+  bool launches;
+};
+
+class TorpedoLaunchRule : public Weapons, public ::testing::WithParamInterface<TorpedoKeyCase> {};
+
+TEST_P(TorpedoLaunchRule, CtrlLaunchesOneTorpedoAtATime) {
+  const TorpedoKeyCase& c = GetParam();
+  HeavyFireHeld = true;
+  HeavyWeapon = c.weapon;
+  Ship.TorpedoCount = c.in_stock;
+  Torpedo.Active = c.flying;
+  PauseBanner.Active = c.paused;
+  TorpedoLaunch();
+  EXPECT_EQ(Ship.TorpedoCount, c.in_stock - (c.launches ? 1 : 0));
+  EXPECT_EQ(SoundRequests("puskt"), c.launches ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, TorpedoLaunchRule,
+                         ::testing::Values(TorpedoKeyCase{2, 3, false, false, true},
+                                           TorpedoKeyCase{1, 3, false, false, false},
+                                           TorpedoKeyCase{2, 0, false, false, false},
+                                           TorpedoKeyCase{2, 3, true, false, false},
+                                           TorpedoKeyCase{2, 3, false, true, false}));
+
+class TorpedoBlast : public Weapons,
+                     public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
+
+TEST_P(TorpedoBlast, ReachesEveryEnemyCloserThan60OnBothAxes) {
+  auto [dx, dy, reached] = GetParam();
+  Torpedo = {.X = 200, .Y = 200, .Active = true};
+  Enemy& trigger = PlaceEnemy(1, 195, 195);
+  Enemy& other = PlaceEnemy(2, 200 + dx, 200 + dy, 4);
+  other.HitPoints = 20;
+  MoveTorpedo();
+
+  EXPECT_FALSE(trigger.Alive);
+  EXPECT_EQ(other.HitPoints, reached ? 10 : 20);
+  EXPECT_EQ(ActiveCount(ShellExplosions), reached ? 1 : 0);
+  EXPECT_FALSE(Torpedo.Active);
+  EXPECT_EQ(Torpedo.X, 200);
+  EXPECT_EQ(Torpedo.Y, -100);
+  EXPECT_TRUE(TorpedoExplosion.Active);
+  EXPECT_EQ(TorpedoExplosion.X, 180);
+  EXPECT_EQ(TorpedoExplosion.Y, 180);
+  EXPECT_EQ(SoundRequests("vzryvt"), 1);
+  EXPECT_EQ(Ship.Energy, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, TorpedoBlast,
+                         ::testing::Values(std::tuple{59, 0, true}, std::tuple{60, 0, false},
+                                           std::tuple{-59, 59, true}, std::tuple{0, -60, false},
+                                           std::tuple{0, 60, false}, std::tuple{-60, -30, false}));
+
+struct OwnBlastCase {
+  int dx, dy;  // the torpedo's place from the ship's
+  int energy_before, energy_after;
+  bool lost;
+};
+
+class TorpedoOwnBlast : public Weapons, public ::testing::WithParamInterface<OwnBlastCase> {};
+
+TEST_P(TorpedoOwnBlast, HurtsTheShipWithin30AcrossAnd40UpOrDown) {
+  const OwnBlastCase& c = GetParam();
+  Ship.Energy = c.energy_before;
+  Torpedo = {.X = Ship.X + c.dx, .Y = Ship.Y + c.dy, .Active = true};
+  PlaceEnemy(1, Torpedo.X - 5, Torpedo.Y - 5);
+  MoveTorpedo();
+  EXPECT_EQ(Ship.Energy, c.energy_after);
+  EXPECT_EQ(Ship.Lives, c.lost ? 2 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TorpedoOwnBlast,
+    ::testing::Values(OwnBlastCase{29, 39, 10, 7, false}, OwnBlastCase{-29, -39, 10, 7, false},
+                      OwnBlastCase{30, 0, 10, 10, false}, OwnBlastCase{0, 40, 10, 10, false},
+                      OwnBlastCase{0, -10, 4, 1, false}, OwnBlastCase{0, -10, 3, 10, true}));
+
+TEST_F(Weapons, FlyingHomeEndsMissileAndTorpedoWithoutABlast) {
+  GameState = ReturnToBase;
+  Missiles[1] = {.X = 200, .Y = 200, .VelocityY = -5, .Active = true};
+  Torpedo = {.X = 300, .Y = 200, .VelocityY = -2, .SteerY = -0.1, .Active = true};
+  MoveMissiles();
+  MoveTorpedo();
+  EXPECT_FALSE(Missiles[1].Active);
+  EXPECT_FALSE(Torpedo.Active);
+  EXPECT_EQ(ActiveCount(MissileExplosions), 0);
+  EXPECT_FALSE(TorpedoExplosion.Active);
+  EXPECT_EQ(SoundRequests("vzryvt"), 0);
+}
+
+}  // namespace
