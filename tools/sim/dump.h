@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "names.h"
+#include "platform/backend.h"
+
+namespace sim {
+
+// The state as JSON: the scalars, the alive enemies, every live sprite in draw order, the
+// letters grouped into lines, the sound log and the messages.
+std::string DumpState(const Names& names, const platform::HeadlessBackend& backend);
+
+}  // namespace sim

@@ -1,0 +1,388 @@
+#include "names.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <regex>
+
+#include "files/hall_of_fame.h"
+#include "missions/debriefing.h"
+#include "platform/cp1251.h"
+#include "presentation/text.h"
+#include "shell/form.h"
+#include "shell/inspect.h"
+#include "shell/keys.h"
+#include "sound/sound.h"
+#include "world/world.h"
+
+namespace sim {
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, Value>>;
+
+// One variable of the game: how to read it and, unless it is read-only, how to write it.
+struct Ref {
+  std::function<Value()> get;
+  std::function<std::optional<std::string>(const Value&)> set;
+};
+
+bool Numeric(const Value& v) { return v.type != Value::Type::Text; }
+
+Value Of(double v) { return Value::Real(v); }
+Value Of(bool v) { return Value::Flag(v); }
+template <typename I>
+  requires std::is_integral_v<I>
+Value Of(I v) {
+  return Value::Int(static_cast<double>(v));
+}
+Value Of(const std::string& v) { return Value::Text(platform::Cp1251ToUtf8(v)); }
+
+std::optional<std::string> Assign(double& to, const Value& v) {
+  if (!Numeric(v)) return "a number is needed";
+  to = v.number;
+  return std::nullopt;
+}
+std::optional<std::string> Assign(bool& to, const Value& v) {
+  if (!Numeric(v) || (v.number != 0 && v.number != 1)) return "a flag needs true, false, 0 or 1";
+  to = v.number != 0;
+  return std::nullopt;
+}
+template <typename I>
+  requires std::is_integral_v<I>
+std::optional<std::string> Assign(I& to, const Value& v) {
+  if (!Numeric(v) || v.number != std::floor(v.number) ||
+      v.number < static_cast<double>(std::numeric_limits<I>::min()) ||
+      v.number > static_cast<double>(std::numeric_limits<I>::max()))
+    return "a whole number in the range of the variable is needed";
+  to = static_cast<I>(v.number);
+  return std::nullopt;
+}
+std::optional<std::string> Assign(std::string& to, const Value& v) {
+  if (v.type != Value::Type::Text) return "a text in double quotes is needed";
+  to = platform::Utf8To1251(v.text);
+  return std::nullopt;
+}
+
+template <typename M>
+Ref Var(M& m) {
+  return {[&m] { return Of(m); }, [&m](const Value& v) { return Assign(m, v); }};
+}
+
+// The fields of a record shape, by name, over any record of that shape.
+template <typename T>
+using Fields = std::vector<std::pair<std::string, std::function<Ref(T&)>>>;
+
+template <typename T, typename M>
+std::pair<std::string, std::function<Ref(T&)>> F(const char* name, M T::*m) {
+  return {name, [m](T& r) { return Var(r.*m); }};
+}
+
+const Fields<Projectile>& ProjectileFields() {
+  static const Fields<Projectile> f = {
+      F("X", &Projectile::X),         F("Y", &Projectile::Y),
+      F("VelocityX", &Projectile::VelocityX), F("VelocityY", &Projectile::VelocityY),
+      F("SteerX", &Projectile::SteerX), F("SteerY", &Projectile::SteerY),
+      F("Active", &Projectile::Active), F("Kind", &Projectile::Kind),
+      F("Angle", &Projectile::Angle),   F("SpinFrame", &Projectile::SpinFrame)};
+  return f;
+}
+const Fields<Enemy>& EnemyFields() {
+  static const Fields<Enemy> f = {
+      F("X", &Enemy::X),           F("Y", &Enemy::Y),
+      F("VelocityX", &Enemy::VelocityX), F("VelocityY", &Enemy::VelocityY),
+      F("SteerX", &Enemy::SteerX), F("SteerY", &Enemy::SteerY),
+      F("Attacking", &Enemy::Attacking), F("Type", &Enemy::Type),
+      F("HitPoints", &Enemy::HitPoints), F("Alive", &Enemy::Alive),
+      F("Angle", &Enemy::Angle),   F("ScoreValue", &Enemy::ScoreValue)};
+  return f;
+}
+const Fields<Effect>& EffectFields() {
+  static const Fields<Effect> f = {F("X", &Effect::X), F("Y", &Effect::Y),
+                                   F("Frame", &Effect::Frame), F("Active", &Effect::Active)};
+  return f;
+}
+const Fields<Star>& StarFields() {
+  static const Fields<Star> f = {F("X", &Star::X), F("Image", &Star::Image),
+                                 F("Active", &Star::Active), F("Y", &Star::Y),
+                                 F("Speed", &Star::Speed)};
+  return f;
+}
+const Fields<Pickup>& PickupFields() {
+  static const Fields<Pickup> f = {F("X", &Pickup::X), F("Y", &Pickup::Y),
+                                   F("Kind", &Pickup::Kind), F("Active", &Pickup::Active)};
+  return f;
+}
+const Fields<ShipRecord>& ShipFields() {
+  static const Fields<ShipRecord> f = {
+      F("X", &ShipRecord::X),
+      F("Y", &ShipRecord::Y),
+      F("VelocityX", &ShipRecord::VelocityX),
+      F("Speed", &ShipRecord::Speed),
+      F("VelocityY", &ShipRecord::VelocityY),
+      F("Energy", &ShipRecord::Energy),
+      F("EnergyPending", &ShipRecord::EnergyPending),
+      F("Active", &ShipRecord::Active),
+      F("Lives", &ShipRecord::Lives),
+      F("Score", &ShipRecord::Score),
+      F("LifeScoreMark", &ShipRecord::LifeScoreMark),
+      F("MissileCount", &ShipRecord::MissileCount),
+      F("TorpedoCount", &ShipRecord::TorpedoCount),
+      F("ShellCount", &ShipRecord::ShellCount),
+      F("DiamondCount", &ShipRecord::DiamondCount),
+      F("FireInterval", &ShipRecord::FireInterval),
+      F("LastShotTime", &ShipRecord::LastShotTime)};
+  return f;
+}
+
+// A table (entries first .. last) or a single record (first = last = 0).
+struct Records {
+  int first = 0, last = 0;
+  // The entry's fields, or empty when the index is outside the table.
+  std::function<std::optional<std::vector<std::pair<std::string, Ref>>>(int index)> entry;
+};
+
+template <typename T>
+std::vector<std::pair<std::string, Ref>> Bind(T& r, const Fields<T>& fields) {
+  std::vector<std::pair<std::string, Ref>> out;
+  for (const auto& [name, make] : fields) out.emplace_back(name, make(r));
+  return out;
+}
+
+template <typename T, int N>
+Records TableOf(Table<T, N>& t, const Fields<T>& fields) {
+  return {1, N, [&t, &fields](int i) -> std::optional<std::vector<std::pair<std::string, Ref>>> {
+            if (i < 1 || i > N) return std::nullopt;
+            return Bind(t[i], fields);
+          }};
+}
+
+template <typename T>
+Records RecordOf(T& r, const Fields<T>& fields) {
+  return {0, 0, [&r, &fields](int i) -> std::optional<std::vector<std::pair<std::string, Ref>>> {
+            if (i != 0) return std::nullopt;
+            return Bind(r, fields);
+          }};
+}
+
+const std::map<std::string, Records>& AllRecords() {
+  static const std::map<std::string, Records> r = {
+      {"PlayerShells", TableOf(PlayerShells, ProjectileFields())},
+      {"EnemyShells", TableOf(EnemyShells, ProjectileFields())},
+      {"EnemyShells2", TableOf(EnemyShells2, ProjectileFields())},
+      {"EnemyShells3", TableOf(EnemyShells3, ProjectileFields())},
+      {"Missiles", TableOf(Missiles, ProjectileFields())},
+      {"Meteors", TableOf(Meteors, ProjectileFields())},
+      {"Enemies", TableOf(Enemies, EnemyFields())},
+      {"EnemyExplosions", TableOf(EnemyExplosions, EffectFields())},
+      {"ShellExplosions", TableOf(ShellExplosions, EffectFields())},
+      {"MissileExplosions", TableOf(MissileExplosions, EffectFields())},
+      {"Bonuses", TableOf(Bonuses, EffectFields())},
+      {"Stars", TableOf(Stars, StarFields())},
+      {"Diamonds", TableOf(Diamonds, PickupFields())},
+      {"Torpedo", RecordOf(Torpedo, ProjectileFields())},
+      {"TorpedoExplosion", RecordOf(TorpedoExplosion, EffectFields())},
+      {"ShipExplosion", RecordOf(ShipExplosion, EffectFields())},
+      {"AlertBanner", RecordOf(AlertBanner, EffectFields())},
+      {"PauseBanner", RecordOf(PauseBanner, EffectFields())},
+      {"ReturnBanner", RecordOf(ReturnBanner, EffectFields())},
+      {"ArrivalBanner", RecordOf(ArrivalBanner, EffectFields())},
+      {"Ship", RecordOf(Ship, ShipFields())},
+  };
+  return r;
+}
+
+Ref TimerRef(platform::Timer TForm1::*timer) {
+  return {[timer] { return Value::Flag(Form1 && (Form1->*timer).Enabled()); },
+          [timer](const Value& v) -> std::optional<std::string> {
+            bool on = false;
+            if (auto e = Assign(on, v)) return e;
+            if (!Form1) return "there is no window";
+            (Form1->*timer).SetEnabled(on);
+            return std::nullopt;
+          }};
+}
+
+// The scalars in the order the dump lists them.
+const std::vector<std::pair<std::string, Ref>>& AllScalars() {
+  static const std::vector<std::pair<std::string, Ref>> s = {
+      {"GameState", Var(GameState)},
+      {"GameClock", Var(GameClock)},
+      {"WaveIndex", Var(WaveIndex)},
+      {"EnemiesLeft", Var(EnemiesLeft)},
+      {"EnemySlots", Var(EnemySlots)},
+      {"MenuItem", Var(MenuItem)},
+      {"ShopCursor", Var(ShopCursor)},
+      {"TextGeneration", Var(TextGeneration)},
+      {"DebriefStep", Var(DebriefStep)},
+      {"NameEntryActive", Var(NameEntryActive)},
+      {"PlayerName", Var(PlayerName)},
+      {"HeavyWeapon", Var(HeavyWeapon)},
+      {"ShellSpeed", Var(ShellSpeed)},
+      {"MissileCount", Var(Ship.MissileCount)},
+      {"TorpedoCount", Var(Ship.TorpedoCount)},
+      {"ShellCount", Var(Ship.ShellCount)},
+      {"DiamondCount", Var(Ship.DiamondCount)},
+      {"HitCount", Var(HitCount)},
+      {"MissCount", Var(MissCount)},
+      {"KillCount", Var(KillCount)},
+      {"EscapedCount", Var(EscapedCount)},
+      {"ActiveShellCount", Var(ActiveShellCount)},
+      {"ShellLimit", Var(ShellLimit)},
+      {"EnemyShellCount", Var(EnemyShellCount)},
+      {"EnemyShell2Count", Var(EnemyShell2Count)},
+      {"EnemyShell3Count", Var(EnemyShell3Count)},
+      {"EnemyShellLimit", Var(EnemyShellLimit)},
+      {"EnemyShell2Limit", Var(EnemyShell2Limit)},
+      {"EnemyShell3Limit", Var(EnemyShell3Limit)},
+      {"MaxAttackers", Var(MaxAttackers)},
+      {"StarCount", Var(StarCount)},
+      {"MeteorShower", Var(MeteorShower)},
+      {"HoldPending", Var(HoldPending)},
+      {"HoldLength", Var(HoldLength)},
+      {"HoldTicks", Var(HoldTicks)},
+      {"FieldWidth", Var(FieldWidth)},
+      {"FieldHeight", Var(FieldHeight)},
+      {"SoundEnabled", Var(SoundEnabled)},
+      {"MusicOn", Var(MusicOn)},
+      {"EffectsOn", Var(EffectsOn)},
+      {"LeftHeld", Var(LeftHeld)},
+      {"RightHeld", Var(RightHeld)},
+      {"FireHeld", Var(FireHeld)},
+      {"HeavyFireHeld", Var(HeavyFireHeld)},
+      {"SelfDestructHeld", Var(SelfDestructHeld)},
+      {"DXTimer1", TimerRef(&TForm1::DXTimer1)},
+      {"Timer1", TimerRef(&TForm1::Timer1)},
+      {"Timer2", TimerRef(&TForm1::Timer2)},
+      {"Timer3", TimerRef(&TForm1::Timer3)},
+      {"Timer4", TimerRef(&TForm1::Timer4)},
+  };
+  return s;
+}
+
+std::optional<int> ParseIndex(const std::string& text) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+// The variable a name denotes, or empty when there is none.
+std::optional<Ref> Find(const std::string& name) {
+  for (const auto& [n, ref] : AllScalars())
+    if (n == name) return ref;
+  static const std::regex entry(R"(^(\w+)\[(-?\d+)\](?:\.(\w+))?$)");
+  static const std::regex record(R"(^(\w+)\.(\w+)$)");
+  std::smatch m;
+  int index = 0;
+  std::string table, field;
+  if (std::regex_match(name, m, entry)) {
+    table = m[1];
+    field = m[3];
+    auto i = ParseIndex(m[2]);
+    if (!i) return std::nullopt;
+    index = *i;
+    if (table == "MissionRows" && field.empty()) {
+      if (index < 0 || index >= MissionRowCount) return std::nullopt;
+      return Var(MissionRows[index]);
+    }
+    if (index == 0) return std::nullopt;
+  } else if (std::regex_match(name, m, record)) {
+    table = m[1];
+    field = m[2];
+  } else {
+    return std::nullopt;
+  }
+  auto t = AllRecords().find(table);
+  if (t == AllRecords().end() || field.empty()) return std::nullopt;
+  auto fields = t->second.entry(index);
+  if (!fields) return std::nullopt;
+  for (auto& [n, ref] : *fields)
+    if (n == field) return ref;
+  return std::nullopt;
+}
+
+int Played(const platform::HeadlessBackend& backend, const std::string& name) {
+  int n = 0;
+  for (const platform::SoundEvent& e : backend.SoundLog())
+    if ((e.What == "play" || e.What == "resume") && SoundNameOfFile(e.Path) == name) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string Value::Show() const {
+  switch (type) {
+    case Type::Flag: return number != 0 ? "true" : "false";
+    case Type::Int: return std::to_string(static_cast<long long>(number));
+    case Type::Real: {
+      char buf[64];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+      return std::string(buf, end);
+    }
+    case Type::Text: return "\"" + text + "\"";
+  }
+  return {};
+}
+
+std::optional<Value> ParseLiteral(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+    return Value::Text(s.substr(1, s.size() - 2));
+  if (s == "true") return Value::Flag(true);
+  if (s == "false") return Value::Flag(false);
+  double v = 0;
+  const char* begin = s.data() + (s.starts_with('+') ? 1 : 0);
+  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+    return std::nullopt;
+  if (s.find_first_of(".eE") == std::string::npos) return Value::Int(v);
+  return Value::Real(v);
+}
+
+std::optional<Value> Names::ReadOnly(const std::string& family, const std::string& key) const {
+  if (family == "sprites") return Value::Int(CountSprites(platform::Utf8To1251(key)));
+  if (family == "played") return Value::Int(Played(backend_, key));
+  if (family == "requested") return Value::Int(SoundRequests(key));
+  auto y = ParseIndex(key);
+  if (!y) return std::nullopt;
+  if (family == "line") return Value::Text(ScreenLine(*y));
+  if (family == "field") return Value::Text(ScreenLine(*y, -1000000, 500));
+  if (family == "panel") return Value::Text(ScreenLine(*y, 500, 1000000));
+  return std::nullopt;
+}
+
+std::optional<Value> Names::Get(const std::string& name) const {
+  if (name == "messages") return Value::Int(static_cast<double>(backend_.Messages().size()));
+  if (name == "closed") return Value::Flag(backend_.Closed());
+  if (auto ref = Find(name)) return ref->get();
+  if (auto dot = name.find('.'); dot != std::string::npos)
+    return ReadOnly(name.substr(0, dot), name.substr(dot + 1));
+  return std::nullopt;
+}
+
+std::optional<std::string> Names::Set(const std::string& name, const Value& value) const {
+  if (auto ref = Find(name)) return ref->set(value);
+  if (Get(name)) return "'" + name + "' is read-only";
+  return "unknown name '" + name + "'";
+}
+
+std::vector<std::pair<std::string, Value>> Names::Scalars() const {
+  Pairs out;
+  for (const auto& [name, ref] : AllScalars()) out.emplace_back(name, ref.get());
+  const auto ship = AllRecords().at("Ship").entry(0);
+  for (const auto& [name, ref] : *ship) out.emplace_back("Ship." + name, ref.get());
+  return out;
+}
+
+std::vector<std::pair<std::string, Value>> EntryFields(const std::string& table, int index) {
+  Pairs out;
+  auto t = AllRecords().find(table);
+  if (t == AllRecords().end()) return out;
+  if (auto fields = t->second.entry(index))
+    for (const auto& [name, ref] : *fields) out.emplace_back(name, ref.get());
+  return out;
+}
+
+}  // namespace sim

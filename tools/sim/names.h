@@ -1,0 +1,49 @@
+#pragma once
+// Every variable of the game a script may read or write, by the name the game gives it:
+// GameState, Ship.X, Enemies[3].Alive, Timer1, and the read-only sprites.KIND, played.NAME,
+// requested.NAME, messages, line.Y, field.Y, panel.Y, closed.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace sim {
+
+struct Value {
+  enum class Type { Int, Real, Flag, Text };
+  Type type = Type::Int;
+  double number = 0;  // Int, Real, Flag (0 or 1)
+  std::string text;   // Text, UTF-8
+
+  static Value Int(double v) { return {Type::Int, v, {}}; }
+  static Value Real(double v) { return {Type::Real, v, {}}; }
+  static Value Flag(bool v) { return {Type::Flag, v ? 1.0 : 0.0, {}}; }
+  static Value Text(std::string v) { return {Type::Text, 0, std::move(v)}; }
+  std::string Show() const;
+};
+
+// A script literal: a number, true/false, or a text in double quotes. Empty when malformed.
+std::optional<Value> ParseLiteral(const std::string& literal);
+
+class Names {
+ public:
+  explicit Names(platform::HeadlessBackend& backend) : backend_(backend) {}
+
+  // Empty when the name is unknown (or its index is outside its table).
+  std::optional<Value> Get(const std::string& name) const;
+  // An error text when the name is unknown, read-only, or the value does not fit it.
+  std::optional<std::string> Set(const std::string& name, const Value& value) const;
+
+  // The scalars of the world, the ship and the shell, for the dump: name and value.
+  std::vector<std::pair<std::string, Value>> Scalars() const;
+
+ private:
+  std::optional<Value> ReadOnly(const std::string& family, const std::string& key) const;
+  platform::HeadlessBackend& backend_;
+};
+
+// Every field of one entry of a table or of a single record, for the dump.
+std::vector<std::pair<std::string, Value>> EntryFields(const std::string& table, int index);
+
+}  // namespace sim

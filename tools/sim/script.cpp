@@ -1,0 +1,299 @@
+#include "script.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <sstream>
+#include <thread>
+
+#include "combat/hits.h"
+#include "dump.h"
+#include "platform/keys.h"
+#include "shell/form.h"
+#include "world/world.h"
+
+namespace sim {
+
+namespace {
+
+double WallMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+// Cuts a comment off: '#' at the start or after a blank, outside double quotes.
+std::string Uncommented(const std::string& s) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '"') quoted = !quoted;
+    if (s[i] == '#' && !quoted && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t'))
+      return s.substr(0, i);
+  }
+  return s;
+}
+
+// Words separated by blanks; a text in double quotes is one word, quotes included.
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i >= s.size()) break;
+    std::size_t j = i;
+    if (s[i] == '"') {
+      j = s.find('"', i + 1);
+      j = j == std::string::npos ? s.size() : j + 1;
+    } else {
+      while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    }
+    out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// The text after the command: for type everything after the one blank that follows it, as
+// written (comment signs and trailing blanks included); for the others the words before a
+// comment.
+std::string Arguments(const std::string& command, const std::string& line, std::string raw) {
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  if (command == "type" || command == "char") {
+    std::string after = raw.substr(raw.find(command) + command.size());
+    if (!after.empty() && (after[0] == ' ' || after[0] == '\t')) after.erase(0, 1);
+    return command == "char" ? Trim(after) : after;
+  }
+  return Trim(line.substr(command.size()));
+}
+
+std::optional<int> KeyCode(const std::string& name) {
+  static const std::vector<std::pair<std::string, int>> keys = {
+      {"Left", platform::VK_LEFT},   {"Right", platform::VK_RIGHT}, {"Up", platform::VK_UP},
+      {"Down", platform::VK_DOWN},   {"Space", platform::VK_SPACE}, {"Ctrl", platform::VK_CONTROL},
+      {"F1", platform::VK_F1},       {"F2", platform::VK_F2},       {"F3", platform::VK_F3},
+      {"F4", platform::VK_F4},       {"F5", platform::VK_F5},       {"F6", platform::VK_F6},
+      {"Enter", platform::VK_RETURN}, {"Esc", platform::VK_ESCAPE}, {"Backspace", platform::VK_BACK}};
+  for (const auto& [n, code] : keys)
+    if (n == name) return code;
+  auto v = ParseLiteral(name);
+  if (v && v->type == Value::Type::Int && v->number >= 0 && v->number <= 255)
+    return static_cast<int>(v->number);
+  return std::nullopt;
+}
+
+std::optional<char> TypedChar(const std::string& name) {
+  if (name == "Enter") return '\r';
+  if (name == "Esc") return '\x1b';
+  if (name == "Backspace") return '\b';
+  if (name == "Space") return ' ';
+  if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) return name[0];
+  return std::nullopt;
+}
+
+std::optional<int64_t> Milliseconds(const std::string& text) {
+  auto v = ParseLiteral(text);
+  if (!v || v->type != Value::Type::Int || v->number < 0) return std::nullopt;
+  return static_cast<int64_t>(v->number);
+}
+
+// Numbers and flags compare as numbers, texts as texts; a text never meets a number.
+std::optional<bool> Compare(const Value& a, const std::string& op, const Value& b) {
+  const bool ta = a.type == Value::Type::Text, tb = b.type == Value::Type::Text;
+  if (ta != tb) return std::nullopt;
+  const int c = ta ? a.text.compare(b.text) : (a.number < b.number ? -1 : a.number > b.number);
+  if (op == "==") return c == 0;
+  if (op == "!=") return c != 0;
+  if (op == "<") return c < 0;
+  if (op == "<=") return c <= 0;
+  if (op == ">") return c > 0;
+  if (op == ">=") return c >= 0;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Runner::Runner(platform::HeadlessBackend& backend, bool realtime)
+    : backend_(backend), names_(backend), realtime_(realtime) {
+  if (!realtime_) return;
+  wall_start_ms_ = last_sample_ms_ = WallMs();
+  backend_.Clock().Set(0);
+  for (platform::Timer* t : backend_.Timers().Timers()) {
+    TimerFigures* f = &figures_[t->Name()];
+    auto handler = t->OnTimer;
+    t->OnTimer = [f, handler] {
+      const double now = WallMs();
+      if (f->last_tick_ms >= 0) f->intervals.push_back(now - f->last_tick_ms);
+      f->last_tick_ms = now;
+      ++f->fired;
+      if (handler) handler();
+    };
+  }
+}
+
+Outcome Runner::Run(const std::string& script_name, std::istream& script, std::ostream& err) {
+  std::string raw;
+  while (std::getline(script, raw)) {
+    ++line_number_;
+    line_text_ = Trim(raw);
+    const std::string line = Trim(Uncommented(line_text_));
+    if (line.empty()) continue;
+    const std::string command = line.substr(0, line.find_first_of(" \t"));
+    const std::string rest = Arguments(command, line, raw);
+    Outcome outcome = Done;
+    const std::string error = Execute(command, rest, err, outcome);
+    if (!error.empty()) {
+      err << script_name << ":" << line_number_ << ": error: " << error << "\n";
+      return ScriptError;
+    }
+    if (outcome != Done) return outcome;
+  }
+  return Done;
+}
+
+void Runner::Wait(int64_t ms) {
+  if (backend_.Closed()) return;  // the program has ended: no timer fires any more
+  if (realtime_)
+    WaitRealtime(ms);
+  else
+    backend_.Advance(ms);
+}
+
+// The virtual clock follows the wall clock: the loop sleeps until the next due tick and
+// fires what is due, so a slow handler makes later ticks late, as in the game.
+void Runner::WaitRealtime(int64_t ms) {
+  const double until = WallMs() + static_cast<double>(ms);
+  for (;;) {
+    const double now = WallMs();
+    WatchTimers();
+    backend_.Clock().Set(static_cast<int64_t>(now - wall_start_ms_));
+    backend_.Timers().RunDue();
+    if (now >= until || backend_.Closed()) break;
+    double next = until;
+    if (auto due = backend_.Timers().NextDue())
+      next = std::min(next, wall_start_ms_ + static_cast<double>(*due));
+    const double sleep = next - WallMs();
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(sleep));
+  }
+}
+
+// Counts the time each timer was enabled since the last look, for its ticks due.
+void Runner::WatchTimers() {
+  const double now = WallMs();
+  const double span = now - last_sample_ms_;
+  last_sample_ms_ = now;
+  const bool active = backend_.Timers().Active();
+  for (platform::Timer* t : backend_.Timers().Timers()) {
+    TimerFigures& f = figures_[t->Name()];
+    const bool running = t->Enabled() && (active || !t->OnlyWhileActive());
+    if (running && t->Interval() > 0)
+      f.due += span / t->Interval();
+    else
+      f.last_tick_ms = -1;  // a stopped timer starts a fresh interval
+  }
+}
+
+void Runner::ReportTimers(std::ostream& out) const {
+  out << "timer     fired   due      mean ms  p99 ms\n";
+  for (platform::Timer* t : backend_.Timers().Timers()) {
+    const TimerFigures& f = figures_.at(t->Name());
+    std::vector<double> iv = f.intervals;
+    std::sort(iv.begin(), iv.end());
+    const double mean = iv.empty() ? 0 : std::accumulate(iv.begin(), iv.end(), 0.0) / iv.size();
+    const double p99 = iv.empty() ? 0 : iv[std::min(iv.size() - 1, static_cast<std::size_t>(std::ceil(iv.size() * 0.99)) - 1)];
+    char row[128];
+    std::snprintf(row, sizeof row, "%-9s %-7lld %-8.0f %-8.2f %.2f\n", t->Name().c_str(),
+                  static_cast<long long>(f.fired), std::floor(f.due), mean, p99);
+    out << row;
+  }
+}
+
+std::string Runner::Execute(const std::string& command, const std::string& rest,
+                            std::ostream& err, Outcome& outcome) {
+  const std::vector<std::string> w = Words(rest);
+  auto guarded = [&](const std::function<void()>& fn) { backend_.Guarded(fn); };
+  if (command == "wait") {
+    auto ms = w.size() == 1 ? Milliseconds(w[0]) : std::nullopt;
+    if (!ms) return "wait needs a number of milliseconds";
+    Wait(*ms);
+  } else if (command == "down" || command == "up" || command == "press") {
+    auto key = w.size() == 1 ? KeyCode(w[0]) : std::nullopt;
+    if (!key) return command + " needs a key: Left Right Up Down Space Ctrl F1 ... F6 or a code";
+    if (command != "up") backend_.SendKeyDown(*key);
+    if (command != "down") backend_.SendKeyUp(*key);
+  } else if (command == "char") {
+    auto ch = TypedChar(rest);
+    if (!ch) return "char needs Enter, Esc, Backspace, Space or one ASCII character";
+    backend_.SendChar(*ch);
+  } else if (command == "type") {
+    if (rest.empty()) return "type needs a text";
+    for (char ch : rest) backend_.SendChar(ch);
+  } else if (command == "focus") {
+    if (w.size() != 1 || (w[0] != "on" && w[0] != "off")) return "focus needs on or off";
+    backend_.SetActive(w[0] == "on");
+  } else if (command == "set") {
+    if (w.size() != 2) return "set needs a name and a value";
+    auto v = ParseLiteral(w[1]);
+    if (!v) return "malformed value '" + w[1] + "'";
+    if (auto e = names_.Set(w[0], *v)) return *e;
+  } else if (command == "newgame") {
+    if (!w.empty()) return "newgame takes nothing";
+    guarded([] {
+      GameState = Battle;
+      NewGame();
+    });
+  } else if (command == "kill") {
+    if (w.size() != 1) return "kill needs all or an enemy number";
+    if (w[0] == "all") {
+      for (int i = 1; i <= EnemyCapacity; ++i)
+        if (Enemies[i].Alive) guarded([i] { DestroyEnemy(i); });
+    } else {
+      auto n = ParseLiteral(w[0]);
+      if (!n || n->type != Value::Type::Int || n->number < 1 || n->number > EnemyCapacity)
+        return "kill needs all or an enemy number 1 ... 50";
+      guarded([i = static_cast<int>(n->number)] { DestroyEnemy(i); });
+    }
+  } else if (command == "shot") {
+    if (w.size() != 1) return "shot needs a file name";
+    try {
+      backend_.Draw().SaveSnapshotPng(w[0]);
+    } catch (const std::exception& e) {
+      return std::string("shot: ") + e.what();
+    }
+  } else if (command == "dump") {
+    if (w.size() != 1) return "dump needs a file name or -";
+    const std::string json = DumpState(names_, backend_);
+    if (w[0] == "-") {
+      std::cout << json << std::flush;
+    } else {
+      std::ofstream out(w[0], std::ios::binary);
+      out << json;
+      if (!out) return "dump: cannot write \"" + w[0] + "\"";
+    }
+  } else if (command == "expect") {
+    if (w.size() != 3) return "expect needs a name, an operator and a value";
+    auto actual = names_.Get(w[0]);
+    if (!actual) return "unknown name '" + w[0] + "'";
+    auto wanted = ParseLiteral(w[2]);
+    if (!wanted) return "malformed value '" + w[2] + "'";
+    auto holds = Compare(*actual, w[1], *wanted);
+    if (!holds) return "cannot compare " + w[0] + " " + w[1] + " " + w[2];
+    if (!*holds) {
+      err << "line " << line_number_ << ": " << line_text_ << ": failed, " << w[0] << " is "
+          << actual->Show() << "\n";
+      outcome = ExpectFailed;
+    }
+  } else {
+    return "unknown command '" + command + "'";
+  }
+  return {};
+}
+
+}  // namespace sim

@@ -1,0 +1,51 @@
+#pragma once
+// The script language of irventa-sim: one command a line, '#' starts a comment.
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "names.h"
+#include "platform/backend.h"
+
+namespace sim {
+
+// How a run ends: 0 every line done, 1 an expectation failed, 2 a script error.
+enum Outcome { Done = 0, ExpectFailed = 1, ScriptError = 2 };
+
+// Wall-clock figures of one timer in --realtime.
+struct TimerFigures {
+  int64_t fired = 0;
+  double due = 0;                  // ticks due over the time it was enabled
+  std::vector<double> intervals;  // ms between consecutive ticks while it stayed enabled
+  double last_tick_ms = -1;
+};
+
+class Runner {
+ public:
+  Runner(platform::HeadlessBackend& backend, bool realtime);
+  // Runs the script's lines; messages about failures go to err.
+  Outcome Run(const std::string& script_name, std::istream& script, std::ostream& err);
+  // The --realtime figures: ticks fired against due, mean and 99th-percentile interval.
+  void ReportTimers(std::ostream& out) const;
+
+ private:
+  // Empty on success, else the error text (a script error).
+  std::string Execute(const std::string& command, const std::string& rest, std::ostream& err,
+                      Outcome& outcome);
+  void Wait(int64_t ms);
+  void WaitRealtime(int64_t ms);
+  void WatchTimers();
+
+  platform::HeadlessBackend& backend_;
+  Names names_;
+  bool realtime_;
+  std::map<std::string, TimerFigures> figures_;
+  double wall_start_ms_ = 0;
+  double last_sample_ms_ = 0;
+  int line_number_ = 0;
+  std::string line_text_;
+};
+
+}  // namespace sim
