@@ -149,7 +149,7 @@ bool PatchKey(const Line& line, Patch& p) {
     p.tremolo_depth = Arg(line, 2, 0, 1);
   } else if (key == "lowpass" || key == "highpass" || key == "bandpass") {
     Arity(line, 1, 3);
-    p.filter = key == "lowpass" ? Filter::Lowpass
+    p.filter = key == "lowpass"    ? Filter::Lowpass
                : key == "highpass" ? Filter::Highpass
                                    : Filter::Bandpass;
     p.cutoff_from = Arg(line, 1, 10, kNyquistish);
@@ -205,6 +205,10 @@ bool FileKey(const Line& line, Score& s) {
     Arity(line, 1, 1);
     s.loudness_db = Arg(line, 1, -60, -1);
     s.has_loudness = true;
+  } else if (key == "punch") {
+    Arity(line, 1, 1);
+    s.punch_db = Arg(line, 1, -60, -1);
+    s.has_punch = true;
   } else if (key == "peak") {
     Arity(line, 1, 1);
     s.peak_db = Arg(line, 1, -60, -1);  // −1 dBFS is the ceiling of every file
@@ -329,6 +333,7 @@ void Check(const Score& s) {
     for (const GridRow& row : grid.rows)
       if (!s.instruments.count(row.instrument))
         Fail(line_of(row.where), "unknown instrument " + row.instrument);
+  if (s.has_loudness && s.has_punch) Fail(where, "loudness or punch, not both");
   if (s.voices.empty() && s.tracks.empty()) Fail(where, "no voice and no track: nothing to hear");
 }
 
@@ -379,7 +384,8 @@ Score ParseText(const std::string& text, const std::string& source_name,
         block = Block::Voice;
       } else if (key == "instrument") {
         Arity(line, 1, 1);
-        if (IsBlockWord(line.words[1])) Fail(line, "an instrument cannot be called " + line.words[1]);
+        if (IsBlockWord(line.words[1]))
+          Fail(line, "an instrument cannot be called " + line.words[1]);
         if (!s.instruments.emplace(line.words[1], Patch{}).second)
           Fail(line, "instrument " + line.words[1] + " defined twice");
         patch = &s.instruments[line.words[1]];
@@ -443,7 +449,8 @@ Score ParseText(const std::string& text, const std::string& source_name,
         for (size_t i = 1; i < line.words.size(); ++i)
           for (char c : line.words[i]) {
             if (c == '|') continue;
-            if (c != 'x' && c != 'X' && c != 'o' && c != '.') Fail(line, "bad hit " + std::string(1, c));
+            if (c != 'x' && c != 'X' && c != 'o' && c != '.')
+              Fail(line, "bad hit " + std::string(1, c));
             row.hits += c;
           }
         grid->beats = std::max(grid->beats, grid->step * static_cast<double>(row.hits.size()));

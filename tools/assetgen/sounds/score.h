@@ -51,7 +51,7 @@ struct Patch {
   double cutoff_to = 0;
   double cutoff_time = 0;  // 0: the sweep spans the whole voice
   double resonance = 0.707;
-  double drive = 0;  // soft saturation, 0 for none
+  double drive = 0;     // soft saturation, 0 for none
   double legato = 0.9;  // share of a note's length that the key is held
   double gate = 0;      // fixed hold time for drum hits; 0 follows the note
 };
@@ -64,7 +64,7 @@ struct EffectVoice {
   double every = 0;    // seconds between repeats
   double step = 0;     // semitones up per repeat
   double fall_db = 0;  // quieter by this much per repeat
-  std::string where;  // file:line, for messages
+  std::string where;   // file:line, for messages
 };
 
 struct Note {
@@ -112,9 +112,12 @@ struct Score {
   std::map<std::string, Pattern> patterns;
   std::map<std::string, Grid> grids;
   std::vector<Track> tracks;
-  // Master: scaled to the loudness (RMS dBFS) when given, never above the peak.
+  // Master: scaled to the loudness (RMS dBFS of the whole file, for tunes) or the punch (RMS of
+  // the loudest tenth of a second, for effects) when given, never above the peak.
   double loudness_db = 0;
   bool has_loudness = false;
+  double punch_db = 0;
+  bool has_punch = false;
   double peak_db = -1;
   double reverb_mix = 0;
   double reverb_size = 0.8;

@@ -12,7 +12,9 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr int kControl = 16;  // samples between updates of pitch, cutoff and tremolo
 
-double FromDb(double db) { return std::pow(10.0, db / 20.0); }
+double FromDb(double db) {
+  return std::pow(10.0, db / 20.0);
+}
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -24,7 +26,9 @@ uint64_t SplitMix(uint64_t& state) {
 // Seeded white noise in −1 … 1: the same bytes on every build.
 struct Noise {
   uint64_t state;
-  double Next() { return static_cast<double>(SplitMix(state) >> 11) * (2.0 / 9007199254740992.0) - 1; }
+  double Next() {
+    return static_cast<double>(SplitMix(state) >> 11) * (2.0 / 9007199254740992.0) - 1;
+  }
 };
 
 // Smooths the jump of a naive square or saw at its discontinuity, so high sweeps do not alias.
@@ -44,7 +48,8 @@ double PolyBlep(double t, double dt) {
 struct Svf {
   double ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0, k = 1;
   void Tune(double cutoff, double q) {
-    const double g = std::tan(std::numbers::pi * std::min(cutoff, kSampleRate * 0.45) / kSampleRate);
+    const double g =
+        std::tan(std::numbers::pi * std::min(cutoff, kSampleRate * 0.45) / kSampleRate);
     k = 1 / q;
     a1 = 1 / (1 + g * (g + k));
     a2 = g * a1;
@@ -57,10 +62,14 @@ struct Svf {
     ic1 = 2 * v1 - ic1;
     ic2 = 2 * v2 - ic2;
     switch (kind) {
-      case Filter::Lowpass: return v2;
-      case Filter::Highpass: return v0 - k * v1 - v2;
-      case Filter::Bandpass: return v1 * k;  // unity gain at the centre
-      case Filter::None: break;
+      case Filter::Lowpass:
+        return v2;
+      case Filter::Highpass:
+        return v0 - k * v1 - v2;
+      case Filter::Bandpass:
+        return v1 * k;  // unity gain at the centre
+      case Filter::None:
+        break;
     }
     return v0;
   }
@@ -78,7 +87,8 @@ struct Event {
 
 double Envelope(const Patch& p, double t) {
   double e = t < p.attack ? t / p.attack : 1.0;
-  if (p.decay > 0 && t > p.attack) e = p.sustain + (1 - p.sustain) * std::exp(-(t - p.attack) / p.decay);
+  if (p.decay > 0 && t > p.attack)
+    e = p.sustain + (1 - p.sustain) * std::exp(-(t - p.attack) / p.decay);
   return e;
 }
 
@@ -89,13 +99,22 @@ struct Oscillator {
     const double dt = freq / kSampleRate;
     double v = 0;
     switch (p.wave) {
-      case Wave::Sine: v = std::sin(kTwoPi * phase); break;
-      case Wave::Triangle: v = 1 - 4 * std::abs(phase - 0.5); break;
-      case Wave::Saw: v = 2 * phase - 1 - PolyBlep(phase, dt); break;
-      case Wave::Square:
-        v = (phase < p.duty ? 1 : -1) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 1 - p.duty, 1.0), dt);
+      case Wave::Sine:
+        v = std::sin(kTwoPi * phase);
         break;
-      case Wave::Noise: v = noise.Next(); break;
+      case Wave::Triangle:
+        v = 1 - 4 * std::abs(phase - 0.5);
+        break;
+      case Wave::Saw:
+        v = 2 * phase - 1 - PolyBlep(phase, dt);
+        break;
+      case Wave::Square:
+        v = (phase < p.duty ? 1 : -1) + PolyBlep(phase, dt) -
+            PolyBlep(std::fmod(phase + 1 - p.duty, 1.0), dt);
+        break;
+      case Wave::Noise:
+        v = noise.Next();
+        break;
       case Wave::SteppedNoise:  // a new random level each period: noise with a pitch
         if (phase + dt >= 1 || held == 0) held = noise.Next();
         v = held;
@@ -111,7 +130,8 @@ void RenderEvent(const Event& ev, std::vector<double>& mix) {
   const Patch& p = *ev.patch;
   const double total = ev.gate + p.release;
   const auto first = static_cast<size_t>(std::llround(ev.start * kSampleRate));
-  const size_t count = std::min(static_cast<size_t>(total * kSampleRate), mix.size() - std::min(first, mix.size()));
+  const size_t count =
+      std::min(static_cast<size_t>(total * kSampleRate), mix.size() - std::min(first, mix.size()));
   const double glide = p.glide > 0 ? p.glide : ev.gate;
   const double sweep = p.cutoff_time > 0 ? p.cutoff_time : total;
   const double gate_level = Envelope(p, ev.gate);
@@ -137,8 +157,10 @@ void RenderEvent(const Event& ev, std::vector<double>& mix) {
     }
     double v = osc.Next(p, freq, noise);
     if (p.detune_cents != 0) v = 0.5 * (v + osc2.Next(p, freq2, noise));
-    if (p.filter != Filter::None) v = svf.Run(v, p.filter);
+    // Saturate first and filter after, as an amp would: the filter tames the overtones the
+    // saturation adds, which would otherwise alias into a hiss.
     if (p.drive > 0) v = std::tanh(p.drive * v) * drive_norm;
+    if (p.filter != Filter::None) v = svf.Run(v, p.filter);
     double env;
     if (t < ev.gate) {
       env = Envelope(p, t);
@@ -189,7 +211,21 @@ void Echo(std::vector<double>& x, double delay, double feedback, double mix) {
   for (size_t i = 0; i < x.size(); ++i) x[i] += mix * wet[i];
 }
 
-double NoteFrequency(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+// The RMS of the loudest stretch of `window` samples (the whole sound when it is shorter).
+double Rms(const std::vector<double>& x, size_t window) {
+  window = std::min(window, x.size());
+  double sum = 0, best = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    sum += x[i] * x[i];
+    if (i >= window) sum -= x[i - window] * x[i - window];
+    if (i + 1 >= window) best = std::max(best, sum);
+  }
+  return std::sqrt(best / static_cast<double>(window));
+}
+
+double NoteFrequency(int key) {
+  return 440.0 * std::pow(2.0, (key - 69) / 12.0);
+}
 
 std::vector<Event> Lay(const Score& s) {
   std::vector<Event> events;
@@ -254,21 +290,19 @@ std::vector<int16_t> Render(const Score& s) {
   double end = 0;
   for (const Event& e : events) end = std::max(end, e.start + e.gate + e.patch->release);
   const double seconds = s.length > 0 ? s.length : end + s.tail;
-  if (seconds > kMaxSeconds) throw SourceError(s.name + ": longer than " + std::to_string(kMaxSeconds) + " s");
+  if (seconds > kMaxSeconds)
+    throw SourceError(s.name + ": longer than " + std::to_string(kMaxSeconds) + " s");
   std::vector<double> mix(static_cast<size_t>(std::ceil(seconds * kSampleRate)), 0.0);
   for (const Event& e : events) RenderEvent(e, mix);
   if (s.echo_mix > 0) Echo(mix, s.echo_delay, s.echo_feedback, s.echo_mix);
   if (s.reverb_mix > 0) Reverb(mix, s.reverb_mix, s.reverb_size, s.reverb_damp);
 
-  double peak = 0, power = 0;
-  for (double v : mix) {
-    peak = std::max(peak, std::abs(v));
-    power += v * v;
-  }
+  double peak = 0;
+  for (double v : mix) peak = std::max(peak, std::abs(v));
   if (peak == 0) throw SourceError(s.name + ": the sound is silent");
-  const double rms = std::sqrt(power / static_cast<double>(mix.size()));
-  const double ceiling = FromDb(s.peak_db) / peak;
-  const double scale = s.has_loudness ? std::min(FromDb(s.loudness_db) / rms, ceiling) : ceiling;
+  double scale = FromDb(s.peak_db) / peak;
+  if (s.has_loudness) scale = std::min(scale, FromDb(s.loudness_db) / Rms(mix, mix.size()));
+  if (s.has_punch) scale = std::min(scale, FromDb(s.punch_db) / Rms(mix, kSampleRate / 10));
 
   const size_t n = mix.size();
   const auto fade_in = std::max<size_t>(1, static_cast<size_t>(s.fade_in * kSampleRate));
@@ -277,9 +311,13 @@ std::vector<int16_t> Render(const Score& s) {
   for (size_t i = 0; i < n; ++i) {
     double g = scale;
     // Raised-cosine edges: the first and the last sample are zero, so no start or end clicks.
-    if (i < fade_in) g *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade_in));
+    if (i < fade_in)
+      g *= 0.5 -
+           0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade_in));
     const size_t from_end = n - 1 - i;
-    if (from_end < fade_out) g *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(from_end) / static_cast<double>(fade_out));
+    if (from_end < fade_out)
+      g *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(from_end) /
+                                static_cast<double>(fade_out));
     out[i] = static_cast<int16_t>(std::clamp(std::lround(mix[i] * g * 32767.0), -32767L, 32767L));
   }
   return out;

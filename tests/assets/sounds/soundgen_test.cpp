@@ -1,0 +1,157 @@
+// The synthesiser: what it makes of its sources, how it refuses a bad one, and that it makes
+// the same bytes every time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "score.h"
+#include "synth.h"
+#include "wave_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SourceErrorOf(const std::string& text) {
+  try {
+    soundgen::ParseText(text, "bad.snd", fs::temp_directory_path());
+  } catch (const soundgen::SourceError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(SoundSource, RefusesWhatMakesNoSenseNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"voice\n  wave sine\n  wobble 3\n", "bad.snd:3: unknown voice setting wobble"},
+      {"voice\n  wave hum\n", "bad.snd:2: unknown wave hum"},
+      {"voice\n  pitch 30000\n", "bad.snd:2: pitch: 30000 is outside"},
+      {"voice\n  length 0.1s\n", "bad.snd:2: not a number: 0.1s"},
+      {"voice\n  attack\n", "bad.snd:2: attack: wrong number of values"},
+      {"instrument a\npattern p\n  | c4:1 d4:1 e4:1 |\ntrack a: p\n",
+       "bad.snd:3: bar of 3 beats, the meter is 4"},
+      {"instrument a\npattern p\n  h4:1\n", "bad.snd:3: not a note: h4:1"},
+      {"instrument a\npattern p\n  c4:0\n", "bad.snd:3: bad length in c4:0"},
+      {"instrument a\npattern p\n  c4:1\ntrack a: q\n", "bad.snd:4: unknown pattern q"},
+      {"pattern p\n  c4:1\ntrack b: p\n", "bad.snd:3: unknown instrument b"},
+      {"instrument a\ngrid g 1/4\n  b x...\ntrack: g\n", "bad.snd:3: unknown instrument b"},
+      {"instrument a\ngrid g 1/4\n  a x.y.\n", "bad.snd:3: bad hit y"},
+      {"instrument a\npattern p\n  c4:1\ntrack a: p*0\n", "bad.snd:4: bad modifier in p*0"},
+      {"include missing.inc\n", "missing.inc: cannot open"},
+      {"tempo 120\n", "bad.snd: no voice and no track"},
+      {"voice\npeak 0\n", "bad.snd:2: peak: 0 is outside"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = SourceErrorOf(c.text);
+    EXPECT_NE(error.find(c.message), std::string::npos) << "source:\n"
+                                                        << c.text << "error: " << error;
+  }
+}
+
+TEST(SoundSource, NotesAreNamedAsMusiciansNameThem) {
+  EXPECT_EQ(soundgen::NoteNumber("c4"), 60);
+  EXPECT_EQ(soundgen::NoteNumber("a4"), 69);
+  EXPECT_EQ(soundgen::NoteNumber("f#3"), 54);
+  EXPECT_EQ(soundgen::NoteNumber("eb5"), 75);
+  EXPECT_EQ(soundgen::NoteNumber("b0"), 23);
+  for (const char* bad : {"h4", "c", "c#", "c10", "4c", "cb"})
+    EXPECT_THROW(soundgen::NoteNumber(bad), soundgen::SourceError) << bad;
+}
+
+TEST(SoundSource, ATuneLastsItsBeatsAtItsTempoAndASharpIsNoComment) {
+  // At 120 a minute the first track takes 5 s; its last note is held for 0.9 of its 1 s, then
+  // come its release and the tail.
+  const soundgen::Score score = soundgen::ParseText(
+      "tempo 120\n"
+      "tail 0.5\n"
+      "instrument a   # a plain sine\n"
+      "  release 0.25\n"
+      "pattern p\n"
+      "  | c4:1 f#4:1/2 r:1/2 g4:2 |\n"
+      "track a: p rest:2 p-12\n"
+      "track a: p*2\n",
+      "tune.snd", fs::temp_directory_path());
+  ASSERT_EQ(score.patterns.at("p").notes.size(), 3u);
+  EXPECT_EQ(score.patterns.at("p").notes[1].keys, std::vector<int>{66});
+  const auto samples = soundgen::Render(score);
+  EXPECT_NEAR(samples.size() / 44100.0, 4.9 + 0.25 + 0.5, 0.01);
+}
+
+TEST(SoundSource, ARenderIsLevelledToItsPunchAndKeepsBelowItsPeak) {
+  const soundgen::Score score =
+      soundgen::ParseText("punch -20\npeak -6\nvoice\n  wave square\n  pitch 200\n  length 0.5\n",
+                          "tone.snd", fs::temp_directory_path());
+  const auto samples = soundgen::Render(score);
+  EXPECT_NEAR(PunchDb(samples, 44100), -20, 0.2);
+  EXPECT_LE(PeakDb(samples), -6);
+  const soundgen::Score loud =
+      soundgen::ParseText("punch -2\npeak -6\nvoice\n  wave square\n  pitch 200\n  length 0.5\n",
+                          "tone.snd", fs::temp_directory_path());
+  EXPECT_NEAR(PeakDb(soundgen::Render(loud)), -6, 0.1);
+}
+
+class Generator : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        fs::temp_directory_path() / ("irventa-soundgen-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  int Run(const fs::path& sources, const fs::path& out, const std::string& names) {
+    const std::string command = std::string("'") + SOUNDGEN_PATH + "' '" + sources.string() +
+                                "' '" + out.string() + "' " + names + " 2>'" +
+                                (root_ / "stderr").string() + "'";
+    return std::system(command.c_str());
+  }
+  std::string Stderr() const { return Slurp(root_ / "stderr"); }
+  static std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path root_;
+};
+
+TEST_F(Generator, MakesTheSameBytesOnEveryRunAsTheBuildDid) {
+  std::string names;
+  std::istringstream in(SOUND_NAMES);
+  for (std::string name; std::getline(in, name, ',');) names += name + " ";
+  ASSERT_EQ(Run(SOUND_SOURCE_DIR, root_ / "a", names), 0) << Stderr();
+  ASSERT_EQ(Run(SOUND_SOURCE_DIR, root_ / "b", names), 0) << Stderr();
+  std::istringstream again(SOUND_NAMES);
+  for (std::string name; std::getline(again, name, ',');) {
+    const std::string a = Slurp(root_ / "a" / (name + ".wav"));
+    ASSERT_FALSE(a.empty()) << name;
+    EXPECT_EQ(a, Slurp(root_ / "b" / (name + ".wav"))) << name;
+    EXPECT_EQ(a, Slurp(fs::path("sounds") / (name + ".wav")))
+        << name << " differs from the build's";
+  }
+}
+
+TEST_F(Generator, ABadSourceFailsTheRunAndLeavesNoHalfFile) {
+  std::ofstream(root_ / "good.snd") << "voice\n  pitch 440\n  length 0.05\n";
+  std::ofstream(root_ / "bad.snd") << "voice\n  pitch 440\n  length forever\n";
+  EXPECT_NE(Run(root_, root_ / "out", "good bad missing"), 0);
+  const std::string error = Stderr();
+  EXPECT_NE(error.find("bad.snd:3: not a number: forever"), std::string::npos) << error;
+  EXPECT_NE(error.find("missing.snd: cannot open"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(root_ / "out" / "good.wav"));
+  EXPECT_FALSE(fs::exists(root_ / "out" / "bad.wav"));
+  EXPECT_FALSE(fs::exists(root_ / "out" / "bad.wav.part"));
+}
+
+}  // namespace
