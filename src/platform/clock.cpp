@@ -14,6 +14,8 @@ int64_t SteadyNs() {
 
 WallClock::WallClock() : start_ns_(SteadyNs()) {}
 
-int64_t WallClock::NowMs() const { return (SteadyNs() - start_ns_) / 1'000'000; }
+int64_t WallClock::NowMs() const {
+  return (SteadyNs() - start_ns_) / 1'000'000;
+}
 
 }  // namespace platform

@@ -13,16 +13,26 @@ std::string Cp1251ToUtf8(std::string_view text) {
   out.reserve(text.size() * 2);
   for (unsigned char c : text) {
     char32_t cp = c;
-    if (c >= 0xC0) cp = 0x0410 + (c - 0xC0);
-    else if (c == 0xA8) cp = 0x0401;
-    else if (c == 0xB8) cp = 0x0451;
-    else if (c == 0xAB) cp = 0x00AB;
-    else if (c == 0xBB) cp = 0x00BB;
-    else if (c == 0xB9) cp = 0x2116;
-    else if (c == 0x97) cp = 0x2014;
-    else if (c == 0x96) cp = 0x2013;
-    else if (c == 0xA0) cp = 0x00A0;
-    else if (c >= 0x80) cp = '?';
+    if (c >= 0xC0)
+      cp = 0x0410 + (c - 0xC0);
+    else if (c == 0xA8)
+      cp = 0x0401;
+    else if (c == 0xB8)
+      cp = 0x0451;
+    else if (c == 0xAB)
+      cp = 0x00AB;
+    else if (c == 0xBB)
+      cp = 0x00BB;
+    else if (c == 0xB9)
+      cp = 0x2116;
+    else if (c == 0x97)
+      cp = 0x2014;
+    else if (c == 0x96)
+      cp = 0x2013;
+    else if (c == 0xA0)
+      cp = 0x00A0;
+    else if (c >= 0x80)
+      cp = '?';
     if (cp < 0x80) {
       out += static_cast<char>(cp);
     } else if (cp < 0x800) {

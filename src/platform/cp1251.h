@@ -14,15 +14,24 @@ constexpr unsigned char CodePointTo1251(char32_t cp) {
   if (cp < 0x80) return static_cast<unsigned char>(cp);
   if (cp >= 0x0410 && cp <= 0x044F) return static_cast<unsigned char>(cp - 0x0410 + 0xC0);
   switch (cp) {
-    case 0x0401: return 0xA8;  // Ё
-    case 0x0451: return 0xB8;  // ё
-    case 0x00AB: return 0xAB;  // «
-    case 0x00BB: return 0xBB;  // »
-    case 0x2116: return 0xB9;  // №
-    case 0x2014: return 0x97;  // —
-    case 0x2013: return 0x96;  // –
-    case 0x00A0: return 0xA0;
-    default: return 0;
+    case 0x0401:
+      return 0xA8;  // Ё
+    case 0x0451:
+      return 0xB8;  // ё
+    case 0x00AB:
+      return 0xAB;  // «
+    case 0x00BB:
+      return 0xBB;  // »
+    case 0x2116:
+      return 0xB9;  // №
+    case 0x2014:
+      return 0x97;  // —
+    case 0x2013:
+      return 0x96;  // –
+    case 0x00A0:
+      return 0xA0;
+    default:
+      return 0;
   }
 }
 
@@ -33,9 +42,16 @@ constexpr std::size_t Utf8To1251(std::string_view utf8, char* out) {
     auto b = static_cast<unsigned char>(utf8[i]);
     char32_t cp = b;
     std::size_t len = 1;
-    if (b >= 0xF0) { cp = b & 0x07; len = 4; }
-    else if (b >= 0xE0) { cp = b & 0x0F; len = 3; }
-    else if (b >= 0xC0) { cp = b & 0x1F; len = 2; }
+    if (b >= 0xF0) {
+      cp = b & 0x07;
+      len = 4;
+    } else if (b >= 0xE0) {
+      cp = b & 0x0F;
+      len = 3;
+    } else if (b >= 0xC0) {
+      cp = b & 0x1F;
+      len = 2;
+    }
     for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k)
       cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += len;

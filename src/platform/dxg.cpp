@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/cp1251.h"
@@ -78,7 +80,8 @@ Picture ReadImage(Reader& in, uint32_t number) {
       in.Fail(named + " has a side of " + std::to_string(side) + " pixels, outside 1 to " +
               std::to_string(kMaxSide));
   const uint8_t encoding = in.U8(named);
-  if (encoding != kRawRgba) in.Fail(named + " has an unknown pixel encoding " + std::to_string(encoding));
+  if (encoding != kRawRgba)
+    in.Fail(named + " has an unknown pixel encoding " + std::to_string(encoding));
   const uint32_t block = in.U32(named);
   const size_t needed = static_cast<size_t>(p.Width) * p.Height * 4;
   if (block != needed)
@@ -98,7 +101,9 @@ void PutU32(std::string& out, uint32_t v) {
   PutU16(out, v >> 16);
 }
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
 }  // namespace
 
@@ -106,7 +111,8 @@ std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& n
   Reader in(bytes, name_for_errors);
   if (bytes.size() > kMaxFileBytes) in.Fail("the file is larger than 256 MiB");
   std::string_view magic = in.Bytes(sizeof kMagic, "the header");
-  if (std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) in.Fail("not an image list (wrong signature)");
+  if (std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0)
+    in.Fail("not an image list (wrong signature)");
   const uint16_t version = in.U16("the header");
   if (version != kVersion) in.Fail("unsupported version " + std::to_string(version));
   if (in.U16("the header") != 0) in.Fail("reserved header field is not 0");
@@ -115,7 +121,8 @@ std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& n
     in.Fail(std::to_string(count) + " images, more than " + std::to_string(kMaxImages));
   std::vector<Picture> pictures;
   // Each image takes at least 14 bytes, so a count the file cannot hold fails before allocating.
-  if (count > in.Left() / 14) in.Fail("the file ends before its " + std::to_string(count) + " images");
+  if (count > in.Left() / 14)
+    in.Fail("the file ends before its " + std::to_string(count) + " images");
   pictures.reserve(count);
   for (uint32_t i = 1; i <= count; ++i) pictures.push_back(ReadImage(in, i));
   if (in.Left() != 0) in.Fail(std::to_string(in.Left()) + " bytes after the last image");
@@ -146,11 +153,14 @@ std::string WriteDxgBytes(const std::vector<Picture>& pictures) {
   PutU32(out, static_cast<uint32_t>(pictures.size()));
   for (const Picture& p : pictures) {
     const std::string named = "image '" + Cp1251ToUtf8(p.Name) + "'";
-    if (p.Name.empty() || p.Name.size() > kMaxNameBytes) fail(named + " needs a name of 1 to 255 bytes");
+    if (p.Name.empty() || p.Name.size() > kMaxNameBytes)
+      fail(named + " needs a name of 1 to 255 bytes");
     if (p.Width < 1 || p.Width > kMaxSide || p.Height < 1 || p.Height > kMaxSide)
       fail(named + " has a side outside 1 to " + std::to_string(kMaxSide) + " pixels");
     const size_t needed = static_cast<size_t>(p.Width) * p.Height * 4;
-    if (p.Rgba.size() != needed) fail(named + " has " + std::to_string(p.Rgba.size()) + " pixel bytes, not " + std::to_string(needed));
+    if (p.Rgba.size() != needed)
+      fail(named + " has " + std::to_string(p.Rgba.size()) + " pixel bytes, not " +
+           std::to_string(needed));
     out += static_cast<char>(p.Name.size());
     out += p.Name;
     PutU16(out, p.Width);
@@ -197,12 +207,76 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
   if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * height * 4)
     throw Error("Cannot write picture \"" + path + "\": the pixels do not fill " +
                 std::to_string(width) + " x " + std::to_string(height));
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
-                                                      height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) throw Error("Cannot write picture \"" + path + "\": " + SDL_GetError());
   const int rc = IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   if (rc != 0) throw Error("Cannot write picture \"" + path + "\": " + IMG_GetError());
+}
+
+namespace {
+
+std::string Lowered(const std::string& name_1251) {
+  std::string key = name_1251;
+  for (char& c : key) c = static_cast<char>(Lower1251(static_cast<unsigned char>(c)));
+  return key;
+}
+
+std::string NameOfPng(const std::filesystem::path& png) {
+  const std::string utf8 = png.stem().string();
+  const std::string name = Utf8To1251(utf8);
+  if (Cp1251ToUtf8(name) != utf8)
+    throw Error("\"" + png.string() + "\": the name has a character code page 1251 lacks");
+  return name;
+}
+
+std::string FileNameOf(const Picture& p) {
+  const std::string utf8 = Cp1251ToUtf8(p.Name);
+  if (utf8.empty() || utf8.find('/') != std::string::npos || utf8.find('\0') != std::string::npos)
+    throw Error("image '" + utf8 + "' has a name that cannot be a file name");
+  return utf8 + ".png";
+}
+
+}  // namespace
+
+std::vector<Picture> ReadPngFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::directory_iterator it(dir, error);
+  if (error) throw Error("Cannot open folder \"" + dir + "\". " + error.message());
+  std::vector<fs::path> pngs;
+  for (const fs::directory_entry& entry : it)
+    if (entry.is_regular_file() && entry.path().extension() == ".png") pngs.push_back(entry.path());
+  // Sorted, so the same folder always gives the same file.
+  std::sort(pngs.begin(), pngs.end());
+  std::vector<Picture> pictures;
+  for (const fs::path& png : pngs) {
+    Picture p = ReadPng(png.string());
+    p.Name = NameOfPng(png);
+    for (const Picture& other : pictures)
+      if (Lowered(other.Name) == Lowered(p.Name))
+        throw Error("\"" + png.string() + "\" and \"" + Cp1251ToUtf8(other.Name) +
+                    ".png\" differ only in case: the list would find only one of them");
+    pictures.push_back(std::move(p));
+  }
+  return pictures;
+}
+
+void WritePngFolder(const std::string& dir, const std::vector<Picture>& pictures) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const Picture& p : pictures) {
+    names.push_back(FileNameOf(p));
+    if (std::count(names.begin(), names.end(), names.back()) > 1)
+      throw Error("image '" + Cp1251ToUtf8(p.Name) + "' is in the list twice");
+  }
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) throw Error("Cannot make folder \"" + dir + "\". " + error.message());
+  for (size_t i = 0; i < pictures.size(); ++i)
+    WritePng((fs::path(dir) / names[i]).string(), pictures[i].Width, pictures[i].Height,
+             pictures[i].Rgba);
 }
 
 }  // namespace platform

@@ -17,4 +17,11 @@ std::string WriteDxgBytes(const std::vector<Picture>& pictures);
 Picture ReadPng(const std::string& path);
 void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
+// A folder of PNGs, one a picture, each file named by its picture's name in UTF-8 + ".png".
+// Reading takes every *.png in file-name order and refuses two names equal but for case (the
+// list would find only one of them) and names code page 1251 cannot spell; writing refuses
+// names that cannot be file names. Throw Error.
+std::vector<Picture> ReadPngFolder(const std::string& dir);
+void WritePngFolder(const std::string& dir, const std::vector<Picture>& pictures);
+
 }  // namespace platform

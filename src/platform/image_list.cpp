@@ -14,7 +14,9 @@ std::string Lowered(std::string_view name) {
 }
 }  // namespace
 
-void ImageList::LoadFromFile(const std::string& path) { Assign(ReadDxgFile(path)); }
+void ImageList::LoadFromFile(const std::string& path) {
+  Assign(ReadDxgFile(path));
+}
 
 void ImageList::Assign(std::vector<Picture> pictures) {
   pictures_ = std::move(pictures);

@@ -23,7 +23,9 @@ struct CachedTexture {
 };
 }  // namespace
 
-RenderSurface::~RenderSurface() { Detach(); }
+RenderSurface::~RenderSurface() {
+  Detach();
+}
 
 void RenderSurface::Attach(SDL_Renderer* renderer) {
   renderer_ = renderer;
@@ -61,8 +63,7 @@ SDL_Texture* RenderSurface::TextureOf(const Picture& picture) {
   return texture;
 }
 
-void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int h,
-                                int rotation) {
+void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int h, int rotation) {
   SDL_Texture* texture = TextureOf(picture);
   if (!texture || w <= 0 || h <= 0) return;
   const SDL_Rect box{x, y, w, h};
@@ -79,7 +80,8 @@ void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int
 std::vector<uint8_t> ReadRgba(SDL_Renderer* renderer, int width, int height) {
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
   SDL_RenderFlush(renderer);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4) != 0)
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4) !=
+      0)
     throw Error(std::string("Cannot read the picture: ") + SDL_GetError());
   return rgba;
 }

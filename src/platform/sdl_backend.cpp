@@ -199,8 +199,12 @@ class SdlBackend : public Backend {
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT: RequestClose(); break;
-      case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+      case SDL_QUIT:
+        RequestClose();
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindow(event.window);
+        break;
       case SDL_KEYDOWN: {
         const SDL_Keycode sym = event.key.keysym.sym;
         if (int key = VirtualKeyOf(sym)) Deliver(events_.KeyDown, key);
@@ -214,18 +218,30 @@ class SdlBackend : public Backend {
         for (char ch : TypedCharsOfText(event.text.text)) DeliverChar(ch);
         break;
       case SDL_RENDER_DEVICE_RESET:
-      case SDL_RENDER_TARGETS_RESET: Guarded([this] { surface_->Reset(); }); break;
-      default: break;
+      case SDL_RENDER_TARGETS_RESET:
+        Guarded([this] { surface_->Reset(); });
+        break;
+      default:
+        break;
     }
   }
 
   void HandleWindow(const SDL_WindowEvent& window) {
     switch (window.event) {
-      case SDL_WINDOWEVENT_FOCUS_GAINED: scheduler_.SetActive(true); break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: scheduler_.SetActive(false); break;
-      case SDL_WINDOWEVENT_EXPOSED: surface_->Present(); break;
-      case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
-      default: break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        scheduler_.SetActive(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        scheduler_.SetActive(false);
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        surface_->Present();
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        RequestClose();
+        break;
+      default:
+        break;
     }
   }
 

@@ -84,9 +84,7 @@ class MixerChannel : public SoundChannel {
     }
   }
 
-  bool Sounding() const override {
-    return chunk_ && Mix_Playing(number_) && !Mix_Paused(number_);
-  }
+  bool Sounding() const override { return chunk_ && Mix_Playing(number_) && !Mix_Paused(number_); }
   const std::string& Path() const override { return path_; }
 
  private:

@@ -7,9 +7,13 @@
 
 namespace platform {
 
-Sprite::Sprite(SpriteEngine& engine) : engine_(engine) { engine_.Join(this); }
+Sprite::Sprite(SpriteEngine& engine) : engine_(engine) {
+  engine_.Join(this);
+}
 
-Sprite::~Sprite() { engine_.Leave(this); }
+Sprite::~Sprite() {
+  engine_.Leave(this);
+}
 
 void Sprite::SetZ(int32_t z) {
   if (z == z_) return;
@@ -19,7 +23,9 @@ void Sprite::SetZ(int32_t z) {
 
 SpriteEngine::SpriteEngine(Surface& surface) : surface_(surface) {}
 
-SpriteEngine::~SpriteEngine() { Clear(); }
+SpriteEngine::~SpriteEngine() {
+  Clear();
+}
 
 namespace {
 // Draw order: lower Z first; within a layer the later entrant first, beneath the others.

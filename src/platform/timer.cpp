@@ -17,7 +17,9 @@ Timer::Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabl
   scheduler_.Add(this);
 }
 
-Timer::~Timer() { scheduler_.Remove(this); }
+Timer::~Timer() {
+  scheduler_.Remove(this);
+}
 
 void Timer::SetInterval(int ms) {
   if (ms == interval_ms_) return;
@@ -97,8 +99,12 @@ void Scheduler::AdvanceTo(VirtualClock& clock, int64_t until) {
   RunDue();
 }
 
-void Scheduler::Add(Timer* t) { timers_.push_back(t); }
+void Scheduler::Add(Timer* t) {
+  timers_.push_back(t);
+}
 
-void Scheduler::Remove(Timer* t) { std::erase(timers_, t); }
+void Scheduler::Remove(Timer* t) {
+  std::erase(timers_, t);
+}
 
 }  // namespace platform

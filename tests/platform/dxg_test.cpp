@@ -1,3 +1,5 @@
+#include "platform/dxg.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <functional>
 
 #include "platform/cp1251.h"
-#include "platform/dxg.h"
 #include "platform/error.h"
 #include "platform/image_list.h"
 
@@ -23,14 +24,15 @@ Picture Gradient(std::string name, int w, int h) {
   return p;
 }
 
-std::vector<Picture> Sample() { return {Gradient("vzryv1", 3, 2), Gradient(std::string("Щит"_cp), 1, 4)}; }
+std::vector<Picture> Sample() {
+  return {Gradient("vzryv1", 3, 2), Gradient(std::string("Щит"_cp), 1, 4)};
+}
 
 class DxgTest : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() /
-                 ("irventa-dxg-" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+                 ("irventa-dxg-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
 };
@@ -89,8 +91,7 @@ TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
       {"wide image", [](std::string& b) { Put16(b, kFirstWidth, 4097); }, "side of 4097 pixels"},
       {"tall image", [](std::string& b) { Put16(b, kFirstWidth + 2, 65535); },
        "side of 65535 pixels"},
-      {"pixel encoding", [](std::string& b) { b[kFirstEncoding] = 9; },
-       "unknown pixel encoding 9"},
+      {"pixel encoding", [](std::string& b) { b[kFirstEncoding] = 9; }, "unknown pixel encoding 9"},
       {"short pixel block", [](std::string& b) { Put32(b, kFirstBlock, 23); },
        "pixel block of 23 bytes where 24 are needed"},
       {"huge pixel block", [](std::string& b) { Put32(b, kFirstBlock, 0xFFFFFFF0); },
@@ -100,7 +101,8 @@ TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
        "the file ends inside image 1"},
       {"cut in the first name", [](std::string& b) { b.resize(kFirstNameLength + 3); },
        "the file ends before its 2 images"},
-      {"pixels cut short", [](std::string& b) { b.pop_back(); }, "ends inside image 2 ('Щит')'s pixels"},
+      {"pixels cut short", [](std::string& b) { b.pop_back(); },
+       "ends inside image 2 ('Щит')'s pixels"},
       {"nothing at all", [](std::string& b) { b.clear(); }, "the file ends inside the header"},
   };
   for (const Case& k : cases) {
@@ -174,6 +176,38 @@ TEST_F(DxgTest, PngRoundTripKeepsPixelsAndAlpha) {
   std::ofstream((dir / "bad.png").string()) << "not a picture";
   EXPECT_THROW(ReadPng((dir / "bad.png").string()), Error);
   EXPECT_THROW(WritePng(path, 2, 2, p.Rgba), Error);
+}
+
+TEST_F(DxgTest, FolderOfPngsPacksAndUnpacksToTheSameNamesAndPixels) {
+  const std::vector<Picture> pictures = {
+      Gradient("vzryv1", 3, 2), Gradient(std::string("ж"_cp), 2, 2), Gradient("Almaz", 1, 1)};
+  WritePngFolder((dir / "in").string(), pictures);
+  EXPECT_TRUE(fs::exists(dir / "in" / "ж.png"));
+  std::ofstream(dir / "in" / "notes.txt") << "not a picture";  // only PNGs are taken
+  const std::string list = (dir / "list.dxg").string();
+  WriteDxgFile(list, ReadPngFolder((dir / "in").string()));
+  WritePngFolder((dir / "out").string(), ReadDxgFile(list));
+  const std::vector<Picture> back = ReadPngFolder((dir / "out").string());
+  ASSERT_EQ(back.size(), 3u);
+  // File-name order: Latin capitals, then small, then Cyrillic.
+  EXPECT_EQ(back[0].Name, "Almaz");
+  EXPECT_EQ(back[1].Name, "vzryv1");
+  EXPECT_EQ(back[2].Name, "ж"_cp);
+  EXPECT_EQ(back[1].Rgba, pictures[0].Rgba);
+  EXPECT_EQ(back[2].Rgba, pictures[1].Rgba);
+}
+
+TEST_F(DxgTest, FolderNamesTheListCouldNotHoldAreRefused) {
+  WritePngFolder((dir / "case").string(), {Gradient("Star", 1, 1), Gradient("star", 1, 1)});
+  EXPECT_THROW(ReadPngFolder((dir / "case").string()), Error);
+  fs::create_directories(dir / "greek");
+  WritePng((dir / "greek" / "\u03b1.png").string(), 1, 1, Gradient("x", 1, 1).Rgba);
+  EXPECT_THROW(ReadPngFolder((dir / "greek").string()), Error);
+  EXPECT_THROW(ReadPngFolder((dir / "none").string()), Error);
+  EXPECT_THROW(WritePngFolder((dir / "bad").string(), {Gradient("a/b", 1, 1)}), Error);
+  EXPECT_THROW(WritePngFolder((dir / "twice").string(), {Gradient("a", 1, 1), Gradient("a", 1, 1)}),
+               Error);
+  EXPECT_FALSE(fs::exists(dir / "twice" / "a.png"));
 }
 
 }  // namespace

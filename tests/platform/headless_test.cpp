@@ -47,9 +47,8 @@ class HeadlessTest : public ::testing::Test {
  protected:
   std::unique_ptr<HeadlessBackend> backend = CreateHeadlessBackend(642, 450);
   fs::path dir = fs::temp_directory_path() /
-                 ("irventa-headless-" + std::string(::testing::UnitTest::GetInstance()
-                                                        ->current_test_info()
-                                                        ->name()));
+                 ("irventa-headless-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
 

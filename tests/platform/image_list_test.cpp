@@ -1,10 +1,11 @@
+#include "platform/image_list.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
-#include "platform/image_list.h"
 
 namespace platform {
 namespace {

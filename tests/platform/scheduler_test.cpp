@@ -36,8 +36,8 @@ TEST_F(SchedulerTest, TimersDueTogetherFireInOrderOfAddition) {
   EXPECT_EQ(at100, (std::vector<std::string>{"DXTimer1@100", "Timer2@100", "Timer4@100"}));
   // Every tick of the first 60 ms, earliest first; at 60 the logic tick follows the frame.
   std::vector<std::string> first(fired.begin(), fired.begin() + 6);
-  EXPECT_EQ(first, (std::vector<std::string>{"Timer1@15", "DXTimer1@20", "Timer1@30",
-                                             "DXTimer1@40", "Timer1@45", "DXTimer1@60"}));
+  EXPECT_EQ(first, (std::vector<std::string>{"Timer1@15", "DXTimer1@20", "Timer1@30", "DXTimer1@40",
+                                             "Timer1@45", "DXTimer1@60"}));
   EXPECT_EQ(logic->TickCount(), 6);
   EXPECT_EQ(frame->TickCount(), 5);
 }

@@ -23,9 +23,8 @@ class SdlBackendTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   fs::path dir = fs::temp_directory_path() /
-                 ("irventa-sdl-" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+                 ("irventa-sdl-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
 };

@@ -1,10 +1,11 @@
+#include "platform/sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/sprite.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -142,10 +143,8 @@ TEST_F(SpriteEngineTest, BoxesTruncateTowardZeroAndOffSurfaceBoxesAreSkipped) {
       {-0.9, 5.7, true, 0, 5},     // toward zero, not down
       {-3.5, -3.5, true, -3, -3},  // partly on the surface
       {-4.0, 10, false, 0, 0},     // ends just left of the surface
-      {641.9, 449.9, true, 641, 449},
-      {642, 10, false, 0, 0},
-      {10, 450, false, 0, 0},
-      {10, -3.9, true, 10, -3},    // rounding down would put it off the top
+      {641.9, 449.9, true, 641, 449}, {642, 10, false, 0, 0}, {10, 450, false, 0, 0},
+      {10, -3.9, true, 10, -3},  // rounding down would put it off the top
   };
   for (const Case& k : cases) {
     engine.Clear();
