@@ -11,10 +11,15 @@ function(irventa_folder_library folder)
   endif()
 endfunction()
 
-# A GoogleTest executable from every .cpp in the current tests/ folder, registered with CTest.
+# A GoogleTest executable from every .cpp in tests/<name>/ (called from tests/) or in the
+# calling folder, registered with CTest.
 # Tests run in the run directory, so the generated assets are at hand.
 function(irventa_test_folder name)
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(IS_DIRECTORY ${_dir}/${name})
+    set(_dir ${_dir}/${name})
+  endif()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_dir}/*.cpp)
   if(NOT _sources)
     return()
   endif()
