@@ -72,9 +72,9 @@ void AddEnemies(Pictures& list, const Sources& src) {
 void AddShots(Pictures& list, const Sources& src) {
   // The player's shell flies up: its bright head leads.
   list.push_back(Bolt("snaryad1", 3, 9, src.palette["shell"], true));
-  list.push_back(Ball("enemysnaryad1", 5, src.palette["enemy_shell"]));
-  list.push_back(Ball("enemysnaryad2", 5, src.palette["fan_shell"]));
-  list.push_back(Ball("enemysnaryad3", 4, src.palette["burst_shell"]));
+  list.push_back(Ball("enemysnaryad1", 6, src.palette["enemy_shell"]));
+  list.push_back(Ball("enemysnaryad2", 6, src.palette["fan_shell"]));
+  list.push_back(Ball("enemysnaryad3", 5, src.palette["burst_shell"]));
   // The laser bolt points down, the way it flies when it is not turned.
   list.push_back(Bolt("enemysnaryad4", 3, 14, src.palette["laser_beam"], false));
 

@@ -21,20 +21,22 @@ void Fireball(cairo_t* cr, const Sources& src, double cx, double cy, double r, d
   const Rgb fire = src.palette["fire"], ember = src.palette["ember"], red = src.palette["red"],
             smoke = src.palette["smoke"];
   Rng rng(seed);
-  const double grow = 0.3 + 0.7 * std::sqrt(std::clamp(t * 1.4, 0.0, 1.0));
+  const double grow = 0.3 + 0.7 * std::sqrt(std::clamp(t * 1.5, 0.0, 1.0));
   const double radius = r * grow;
-  const double fade = 1.0 - Smooth((t - 0.45) / 0.55);
-  const double heat = 1.0 - Smooth(t / 0.8);
+  const double fade = 1.0 - Smooth((t - 0.5) / 0.5);
+  const double heat = 1.0 - Smooth(t / 0.75);
   cairo_save(cr);
-  // Smoke first, behind the fire, growing as the fire dies.
-  if (t > 0.3) {
-    const double s = Smooth((t - 0.3) / 0.7);
-    for (int k = 0; k < 5; ++k) {
-      double a = rng.Range(0, 2 * M_PI), d = radius * rng.Range(0.2, 0.55);
-      double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d, pr = radius * rng.Range(0.35, 0.6);
+  // Smoke first, behind the fire: it rises out of the blast and stays when the fire is out.
+  if (t > 0.25) {
+    const double s = Smooth((t - 0.25) / 0.5);
+    const double thin = 1.0 - Smooth((t - 0.8) / 0.2) * 0.7;
+    for (int k = 0; k < 6; ++k) {
+      double a = rng.Range(0, 2 * M_PI), d = radius * rng.Range(0.15, 0.5);
+      double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d - radius * 0.1 * s;
+      double pr = radius * rng.Range(0.4, 0.62);
       cairo_pattern_t* puff = cairo_pattern_create_radial(x, y, 0, x, y, pr);
-      cairo_pattern_add_color_stop_rgba(puff, 0, smoke.r, smoke.g, smoke.b,
-                                        0.55 * s * fade + 0.1 * s);
+      cairo_pattern_add_color_stop_rgba(puff, 0, smoke.r, smoke.g, smoke.b, 0.7 * s * thin);
+      cairo_pattern_add_color_stop_rgba(puff, 0.6, smoke.r, smoke.g, smoke.b, 0.35 * s * thin);
       cairo_pattern_add_color_stop_rgba(puff, 1, smoke.r, smoke.g, smoke.b, 0);
       cairo_set_source(cr, puff);
       cairo_arc(cr, x, y, pr, 0, 2 * M_PI);
@@ -42,35 +44,48 @@ void Fireball(cairo_t* cr, const Sources& src, double cx, double cy, double r, d
       cairo_pattern_destroy(puff);
     }
   }
-  // The fire: lumpy, made of overlapping balls whose colour cools with time.
-  const Rgb hot = Mix(fire, {1, 1, 0.92}, heat), mid = Mix(ember, fire, heat * 0.6),
-            cool = Mix(red, ember, heat);
-  const int lumps = 7;
-  for (int k = 0; k <= lumps; ++k) {
-    double a = rng.Range(0, 2 * M_PI);
-    double d = k == 0 ? 0 : radius * rng.Range(0.25, 0.5);
+  // The fire: a core and ragged tongues, white-hot at first, cooling to orange and red.
+  const Rgb hot = Mix(Mix(fire, ember, 0.5), {1, 1, 0.9}, heat);
+  const Rgb mid = Mix(red, fire, heat), edge = Mix(Scale(red, 0.7), ember, heat);
+  Rng lumps(seed * 7 + 1);
+  for (int k = 0; k <= 6; ++k) {
+    double a = lumps.Range(0, 2 * M_PI);
+    double d = k == 0 ? 0 : radius * lumps.Range(0.2, 0.55);
     double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
-    double lr = k == 0 ? radius * 0.8 : radius * rng.Range(0.4, 0.6);
-    cairo_pattern_t* ball = cairo_pattern_create_radial(x - lr * 0.2, y - lr * 0.2, 0, x, y, lr);
-    cairo_pattern_add_color_stop_rgba(ball, 0, hot.r, hot.g, hot.b, fade);
-    cairo_pattern_add_color_stop_rgba(ball, 0.45, mid.r, mid.g, mid.b, fade * 0.9);
-    cairo_pattern_add_color_stop_rgba(ball, 0.8, cool.r, cool.g, cool.b, fade * 0.5);
-    cairo_pattern_add_color_stop_rgba(ball, 1, cool.r, cool.g, cool.b, 0);
+    double lr = k == 0 ? radius * 0.85 : radius * lumps.Range(0.3, 0.55);
+    double la = fade * (k == 0 ? 1.0 : 0.85);
+    cairo_pattern_t* ball = cairo_pattern_create_radial(x, y, 0, x, y, lr);
+    cairo_pattern_add_color_stop_rgba(ball, 0, hot.r, hot.g, hot.b, la);
+    cairo_pattern_add_color_stop_rgba(ball, 0.35, Mix(hot, mid, 0.5).r, Mix(hot, mid, 0.5).g,
+                                      Mix(hot, mid, 0.5).b, la);
+    cairo_pattern_add_color_stop_rgba(ball, 0.75, edge.r, edge.g, edge.b, la * 0.6);
+    cairo_pattern_add_color_stop_rgba(ball, 1, edge.r, edge.g, edge.b, 0);
     cairo_set_source(cr, ball);
     cairo_arc(cr, x, y, lr, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(ball);
   }
+  // The first flash: a white glare over everything.
+  if (heat > 0.6) {
+    double g = (heat - 0.6) / 0.4;
+    cairo_pattern_t* glare = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius * 0.7);
+    cairo_pattern_add_color_stop_rgba(glare, 0, 1, 1, 1, g);
+    cairo_pattern_add_color_stop_rgba(glare, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glare);
+    cairo_arc(cr, cx, cy, radius * 0.7, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glare);
+  }
   // Sparks flying out along fixed directions, so consecutive frames continue one motion.
   Rng sparks(seed ^ 0x5a5a);
-  const int count = std::max(6, static_cast<int>(r));
+  const int count = std::max(5, static_cast<int>(r * 0.7));
   for (int k = 0; k < count; ++k) {
-    double a = sparks.Range(0, 2 * M_PI), speed = sparks.Range(0.6, 1.05);
-    double d0 = r * speed * (0.2 + 0.9 * t), d1 = d0 + r * 0.18 * (1 - t);
+    double a = sparks.Range(0, 2 * M_PI), speed = sparks.Range(0.65, 1.0);
+    double d0 = r * speed * (0.35 + 0.75 * t), d1 = d0 + r * 0.15 * (1 - t) + 0.8;
     double alpha = (1 - t) * 0.95;
     if (alpha <= 0.02) continue;
-    SetColour(cr, Mix(fire, {1, 1, 1}, heat), alpha);
-    cairo_set_line_width(cr, std::max(0.8, r / 14));
+    SetColour(cr, Mix(fire, {1, 1, 1}, heat * 0.7), alpha);
+    cairo_set_line_width(cr, std::max(0.9, r / 16));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, cx + std::cos(a) * d0, cy + std::sin(a) * d0);
     cairo_line_to(cr, cx + std::cos(a) * d1, cy + std::sin(a) * d1);
@@ -78,11 +93,11 @@ void Fireball(cairo_t* cr, const Sources& src, double cx, double cy, double r, d
   }
   // The shock ring of the big blasts runs out to the edge of the box.
   if (ring && t > 0.05) {
-    double rr = r * (0.35 + 0.65 * Smooth(t));
-    double a = 0.8 * (1 - Smooth(t));
-    cairo_pattern_t* wave = cairo_pattern_create_radial(cx, cy, rr * 0.8, cx, cy, rr);
+    double rr = r * (0.45 + 0.55 * Smooth(t * 1.2));
+    double a = 0.7 * (1 - Smooth(t));
+    cairo_pattern_t* wave = cairo_pattern_create_radial(cx, cy, rr * 0.82, cx, cy, rr);
     cairo_pattern_add_color_stop_rgba(wave, 0, 1, 0.9, 0.7, 0);
-    cairo_pattern_add_color_stop_rgba(wave, 0.8, 1, 0.9, 0.7, a);
+    cairo_pattern_add_color_stop_rgba(wave, 0.75, 1, 0.92, 0.75, a);
     cairo_pattern_add_color_stop_rgba(wave, 1, 1, 0.9, 0.7, 0);
     cairo_set_source(cr, wave);
     cairo_arc(cr, cx, cy, rr, 0, 2 * M_PI);
@@ -176,22 +191,22 @@ void AddBattleBanners(Pictures& list, const Sources& src) {
     cairo_save(cr);
     RoundedRect(cr, 1, 1, 98, 32, 5);
     cairo_clip(cr);
-    for (int s = 0; s < 3; ++s)
+    for (int s = 0; s < 2; ++s)
       for (int side = 0; side < 2; ++side) {
-        double x0 = side == 0 ? 3 + s * 4.5 : 84 + s * 4.5;
+        double x0 = side == 0 ? -4 + s * 4 : 91 + s * 4;
         cairo_move_to(cr, x0, 33);
-        cairo_line_to(cr, x0 + 9, 1);
-        cairo_line_to(cr, x0 + 11.2, 1);
-        cairo_line_to(cr, x0 + 2.2, 33);
+        cairo_line_to(cr, x0 + 6, 1);
+        cairo_line_to(cr, x0 + 7.6, 1);
+        cairo_line_to(cr, x0 + 1.6, 33);
         cairo_close_path(cr);
       }
     SetColour(cr, amber, 0.35 + 0.45 * k);
     cairo_fill(cr);
     cairo_restore(cr);
-    UseFont(cr, Font::SansBold, 13);
+    UseFont(cr, Font::SansBold, 12.5);
     cairo_save(cr);
     cairo_translate(cr, 50, 0);
-    cairo_scale(cr, 0.92, 1);
+    cairo_scale(cr, 0.94, 1);
     PulsingWord(cr, src.texts.Line("warning"), 0, 22, Mix(red, amber, 0.35), red, k);
     cairo_restore(cr);
     list.push_back(c.ToPicture("vnimanie" + std::to_string(f)));

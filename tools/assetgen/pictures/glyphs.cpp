@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kGlyphWidth = 14;
 constexpr int kGlyphHeight = 18;
-constexpr double kBaseline = 13.5;
-constexpr double kFontSize = 15.5;
+constexpr double kBaseline = 14;
+constexpr double kFontSize = 17.5;
 
 // A letter of the font, narrowed where it would not fit the advance, in the ice-white of the
 // game's texts over a thin dark edge that keeps it readable on any backdrop.
@@ -71,10 +71,8 @@ void AddGlyphs(Pictures& list, const Sources& src) {
     DrawShape(cr, s, "ship_icon", 1.5, 0.5, 0.46);  // a spare ship
   }));
   list.push_back(Symbol("~", 14, 18, src, [](cairo_t* cr, const Sources& s) {
-    // A wave: three enemies in a row, the middle one ahead.
-    DrawShape(cr, s, "enemy1", 0, 8, 0.3);
-    DrawShape(cr, s, "enemy1", 3.5, 3, 0.3);
-    DrawShape(cr, s, "enemy1", 7, 8, 0.3);
+    // A wave: an enemy of the formation, one for each wave of the mission so far.
+    DrawShape(cr, s, "enemy1", 0.8, 4.5, 0.52);
   }));
   list.push_back(Symbol("E", 5, 16, src,
                         [](cairo_t* cr, const Sources& s) { Cell(cr, s.palette["cell"], s); }));

@@ -177,7 +177,7 @@ void Title(Pictures& list, const Sources& src) {
   const int formation[3][5] = {{6, 4, 4, 4, 6}, {3, 2, 2, 2, 3}, {1, 1, 1, 1, 1}};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 5; ++col)
-      DrawShape(cr, src, "enemy" + std::to_string(formation[row][col]), 470 + col * 30,
+      DrawShape(cr, src, "enemy" + std::to_string(formation[row][col]), 490 + col * 29,
                 150 + row * 22, 1.0, 0.9);
   // Shots rising from the fighter.
   const Rgb shell = src.palette["shell"];
@@ -225,49 +225,103 @@ void Order(Pictures& list, const Sources& src) {
   Canvas c(kDocW, kDocH);
   cairo_t* cr = c.cr();
   DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
-  MetalHeading(cr, src, src.texts.Line("order_heading"), kDocW / 2.0, 36, 24, src.palette["steel"]);
+  MetalHeading(cr, src, src.texts.Line("order_heading"), kDocW / 2.0, 31, 22, src.palette["steel"]);
   UseFont(cr, Font::Sans, 11);
-  DrawText(cr, src.texts.Line("order_from"), kDocW / 2.0, 54, Align::Centre, src.palette["amber"]);
-  Divider(cr, src, 20, kDocW - 20, 62);
-  double y = Paragraphs(cr, src, src.texts.Lines("order"), 18, 80, kDocW - 36, 11.5, 14.5,
+  DrawText(cr, src.texts.Line("order_from"), kDocW / 2.0, 47, Align::Centre, src.palette["amber"]);
+  Divider(cr, src, 20, kDocW - 20, 54);
+  double y = Paragraphs(cr, src, src.texts.Lines("order"), 18, 70, kDocW - 36, 11, 13.5,
                         src.palette["ice"]);
-  y += 4;
-  Divider(cr, src, 20, kDocW - 20, y);
-  UseFont(cr, Font::SansBold, 12);
-  DrawText(cr, src.texts.Line("order_keys_heading"), kDocW / 2.0, y + 17, Align::Centre,
+  Divider(cr, src, 20, kDocW - 20, y - 4);
+  UseFont(cr, Font::SansBold, 11.5);
+  DrawText(cr, src.texts.Line("order_keys_heading"), kDocW / 2.0, y + 11, Align::Centre,
            src.palette["amber"]);
-  y += 33;
+  y += 27;
   for (const std::string& line : src.texts.Lines("order_keys")) {
     auto [key, what] = Columns(line);
-    RoundedRect(cr, 18, y - 11, 74, 15, 3);
+    RoundedRect(cr, 18, y - 10.5, 74, 14, 3);
     SetColour(cr, src.palette["steel"], 0.35);
     cairo_fill(cr);
-    UseFont(cr, Font::SansBold, 11);
+    UseFont(cr, Font::SansBold, 10.5);
     DrawText(cr, key, 55, y, Align::Centre, src.palette["gold"]);
     UseFont(cr, Font::Sans, 11);
     DrawText(cr, what, 104, y, Align::Left, src.palette["ice"]);
-    y += 17;
+    y += 15.5;
   }
   list.push_back(c.ToPicture("prikaz1"));
 }
 
-// A star of an order, used on the victory picture.
+// A laurel branch curving up one side of a circle, leaves in pairs along its stem.
+void Laurel(cairo_t* cr, const Sources& src, double cx, double cy, double r, bool right) {
+  const Rgb gold = src.palette["gold"], ink = src.palette["ink"];
+  // Angles on screen (y down, growing clockwise): the branch starts just off the bottom and
+  // climbs its side of the circle.
+  const double from = right ? M_PI * 0.4 : M_PI * 0.6, span = M_PI * 0.8;
+  const double dir = right ? -1 : 1;  // the way the angle goes along the stem
+  SetColour(cr, Scale(gold, 0.65));
+  cairo_set_line_width(cr, 2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_new_path(cr);
+  if (right)
+    cairo_arc_negative(cr, cx, cy, r, from, from - span);
+  else
+    cairo_arc(cr, cx, cy, r, from, from + span);
+  cairo_stroke(cr);
+  const int leaves = 9;
+  for (int i = 0; i < leaves; ++i) {
+    const double t = (i + 0.5) / leaves;
+    const double a = from + dir * t * span;
+    const double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+    const double along = a + dir * M_PI / 2;  // the direction the stem grows
+    const double size = 1.0 - 0.45 * t;
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, along + side * 0.55);
+      cairo_scale(cr, 8 * size, 3.2 * size);
+      cairo_new_path(cr);
+      cairo_arc(cr, 1, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+      const Rgb c = side * dir < 0 ? Scale(gold, 1.15) : Scale(gold, 0.8);
+      SetColour(cr, c);
+      cairo_fill_preserve(cr);
+      SetColour(cr, ink, 0.6);
+      cairo_set_line_width(cr, 0.8);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+// An order: a striped ribbon block, and below it a golden star of rays with a red star.
 void OrderStar(cairo_t* cr, const Sources& src, double cx, double cy, double r) {
-  const Rgb gold = src.palette["gold"], red = src.palette["red"];
-  // Ribbon.
-  cairo_move_to(cr, cx - 14, cy - r - 36);
-  cairo_line_to(cr, cx + 14, cy - r - 36);
-  cairo_line_to(cr, cx + 8, cy - r * 0.6);
-  cairo_line_to(cr, cx - 8, cy - r * 0.6);
+  const Rgb gold = src.palette["gold"], red = src.palette["red"], ink = src.palette["ink"];
+  // The ribbon block above the star, red with a golden middle stripe.
+  const double bw = r * 0.9, bh = r * 0.55, by = cy - r - bh + r * 0.15;
+  cairo_move_to(cr, cx - bw / 2, by);
+  cairo_line_to(cr, cx + bw / 2, by);
+  cairo_line_to(cr, cx + bw / 2, by + bh);
+  cairo_line_to(cr, cx, by + bh + r * 0.18);
+  cairo_line_to(cr, cx - bw / 2, by + bh);
   cairo_close_path(cr);
-  SetColour(cr, red);
-  cairo_fill(cr);
-  // Rays.
+  cairo_pattern_t* band = cairo_pattern_create_linear(cx - bw / 2, 0, cx + bw / 2, 0);
+  const double stops[][2] = {{0, 0}, {0.38, 0}, {0.38, 1}, {0.62, 1}, {0.62, 0}, {1, 0}};
+  for (const auto& st : stops) {
+    Rgb c = st[1] > 0 ? gold : red;
+    cairo_pattern_add_color_stop_rgb(band, st[0], c.r, c.g, c.b);
+  }
+  cairo_set_source(cr, band);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(band);
+  SetColour(cr, ink, 0.8);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // Rays: sixteen, long and short by turns.
+  cairo_new_path(cr);
   for (int i = 0; i < 16; ++i) {
-    double a = i * M_PI / 8, rr = i % 2 ? r * 0.8 : r;
+    double a = i * M_PI / 8 - M_PI / 2, rr = i % 2 ? r * 0.78 : r;
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + std::cos(a - 0.12) * rr, cy + std::sin(a - 0.12) * rr);
-    cairo_line_to(cr, cx + std::cos(a + 0.12) * rr, cy + std::sin(a + 0.12) * rr);
+    cairo_line_to(cr, cx + std::cos(a - 0.13) * rr * 0.9, cy + std::sin(a - 0.13) * rr * 0.9);
+    cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+    cairo_line_to(cr, cx + std::cos(a + 0.13) * rr * 0.9, cy + std::sin(a + 0.13) * rr * 0.9);
     cairo_close_path(cr);
   }
   cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r);
@@ -276,12 +330,15 @@ void OrderStar(cairo_t* cr, const Sources& src, double cx, double cy, double r) 
   cairo_pattern_add_color_stop_rgb(g, 1, Scale(gold, 0.55).r, Scale(gold, 0.55).g,
                                    Scale(gold, 0.55).b);
   cairo_set_source(cr, g);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
+  SetColour(cr, Scale(gold, 0.4), 0.9);
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
   // The five-pointed star in the middle.
   cairo_new_path(cr);
   for (int i = 0; i < 10; ++i) {
-    double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.22 : r * 0.52;
+    double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.21 : r * 0.5;
     double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr;
     if (i == 0)
       cairo_move_to(cr, x, y);
@@ -289,12 +346,18 @@ void OrderStar(cairo_t* cr, const Sources& src, double cx, double cy, double r) 
       cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
-  SetColour(cr, red);
+  cairo_pattern_t* rs =
+      cairo_pattern_create_linear(cx - r * 0.4, cy - r * 0.4, cx + r * 0.4, cy + r * 0.4);
+  cairo_pattern_add_color_stop_rgb(rs, 0, Scale(red, 1.35).r, Scale(red, 1.35).g,
+                                   Scale(red, 1.35).b);
+  cairo_pattern_add_color_stop_rgb(rs, 1, Scale(red, 0.6).r, Scale(red, 0.6).g, Scale(red, 0.6).b);
+  cairo_set_source(cr, rs);
   cairo_fill_preserve(cr);
-  SetColour(cr, src.palette["ink"], 0.8);
+  cairo_pattern_destroy(rs);
+  SetColour(cr, ink, 0.8);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  DrawSparkle(cr, cx - r * 0.45, cy - r * 0.5, r * 0.5, {1, 1, 1}, 0.9);
+  DrawSparkle(cr, cx - r * 0.42, cy - r * 0.48, r * 0.45, {1, 1, 1}, 0.9);
 }
 
 void Victory(Pictures& list, const Sources& src) {
@@ -304,8 +367,21 @@ void Victory(Pictures& list, const Sources& src) {
   MetalHeading(cr, src, src.texts.Line("victory_heading"), kDocW / 2.0, 46, 30,
                src.palette["gold"]);
   Divider(cr, src, 20, kDocW - 20, 60);
-  OrderStar(cr, src, kDocW / 2.0, 160, 52);
-  Paragraphs(cr, src, src.texts.Lines("victory"), 22, 250, kDocW - 44, 13, 17, src.palette["ice"]);
+  // Fireworks behind the order.
+  Rng rng(4004);
+  const Rgb colours[3] = {src.palette["gold"], src.palette["green"], src.palette["cell_extra"]};
+  for (int burst = 0; burst < 3; ++burst) {
+    double bx = 60 + burst * 110, by = 100 + (burst % 2) * 40;
+    Rgb col = colours[burst];
+    for (int k = 0; k < 14; ++k) {
+      double a = k * 2 * M_PI / 14 + rng.Range(-0.1, 0.1), d = rng.Range(18, 30);
+      DrawSparkle(cr, bx + std::cos(a) * d, by + std::sin(a) * d, 3, col, 0.7);
+    }
+  }
+  Laurel(cr, src, kDocW / 2.0, 160, 58, false);
+  Laurel(cr, src, kDocW / 2.0, 160, 58, true);
+  OrderStar(cr, src, kDocW / 2.0, 168, 40);
+  Paragraphs(cr, src, src.texts.Lines("victory"), 22, 256, kDocW - 44, 13, 17, src.palette["ice"]);
   list.push_back(c.ToPicture("pozdr0"));
 }
 
@@ -346,38 +422,6 @@ void Dismissal(Pictures& list, const Sources& src) {
   list.push_back(c.ToPicture("otstr"));
 }
 
-// A laurel branch, leaves along an arc, for the hall of fame.
-void Laurel(cairo_t* cr, const Sources& src, double cx, double cy, double r, bool right) {
-  const Rgb gold = src.palette["gold"];
-  const double dir = right ? 1 : -1;
-  for (int i = 0; i < 11; ++i) {
-    double a = M_PI / 2 + dir * (0.35 + i * 0.2);  // from the bottom round the side
-    double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
-    double tangent = a + dir * M_PI / 2;
-    for (int side = -1; side <= 1; side += 2) {
-      cairo_save(cr);
-      cairo_translate(cr, x, y);
-      cairo_rotate(cr, tangent + side * 0.6 * dir);
-      cairo_scale(cr, 9 - i * 0.3, 3.2 - i * 0.1);
-      cairo_arc(cr, 0.9, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      cairo_pattern_t* g = cairo_pattern_create_linear(x - 8, y - 8, x + 8, y + 8);
-      cairo_pattern_add_color_stop_rgb(g, 0, Scale(gold, 1.3).r, Scale(gold, 1.3).g,
-                                       Scale(gold, 1.3).b);
-      cairo_pattern_add_color_stop_rgb(g, 1, Scale(gold, 0.5).r, Scale(gold, 0.5).g,
-                                       Scale(gold, 0.5).b);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
-    }
-  }
-  SetColour(cr, Scale(gold, 0.6));
-  cairo_set_line_width(cr, 1.5);
-  cairo_arc(cr, cx, cy, r, right ? M_PI / 2 - 2.5 : M_PI / 2 + 0.3,
-            right ? M_PI / 2 - 0.3 : M_PI / 2 + 2.5);
-  cairo_stroke(cr);
-}
-
 void HallOfFame(Pictures& list, const Sources& src) {
   Canvas c(kWindowW, kWindowH);
   cairo_t* cr = c.cr();
@@ -396,10 +440,10 @@ void HallOfFame(Pictures& list, const Sources& src) {
   }
   // The heading sits between the name prompt (rows 10 and 60) and the table.
   MetalHeading(cr, src, src.texts.Line("fame_heading"), 335, 108, 24, src.palette["gold"]);
-  Laurel(cr, src, 92, 230, 70, false);
-  Laurel(cr, src, 578, 230, 70, true);
-  OrderStar(cr, src, 92, 230, 26);
-  OrderStar(cr, src, 578, 230, 26);
+  Laurel(cr, src, 92, 236, 62, false);
+  Laurel(cr, src, 578, 236, 62, true);
+  OrderStar(cr, src, 92, 246, 30);
+  OrderStar(cr, src, 578, 246, 30);
   list.push_back(c.ToPicture("slava1"));
 }
 
