@@ -7,12 +7,33 @@
 namespace platform {
 
 namespace {
-std::string Lowered(std::string_view name) {
-  std::string key(name);
-  for (char& c : key) c = static_cast<char>(Lower1251(static_cast<unsigned char>(c)));
-  return key;
-}
+
+// Every frame makes a few hundred look-ups, so the lower case comes from a table.
+struct LowerTable {
+  unsigned char lower[256];
+  LowerTable() {
+    for (int c = 0; c < 256; ++c) lower[c] = Lower1251(static_cast<unsigned char>(c));
+  }
+};
+const LowerTable kLower;
+
 }  // namespace
+
+std::size_t ImageList::NameHash::operator()(std::string_view name) const {
+  // FNV-1a over the lower-cased bytes.
+  std::size_t h = 14695981039346656037ull;
+  for (char c : name) h = (h ^ kLower.lower[static_cast<unsigned char>(c)]) * 1099511628211ull;
+  return h;
+}
+
+bool ImageList::NameEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (kLower.lower[static_cast<unsigned char>(a[i])] !=
+        kLower.lower[static_cast<unsigned char>(b[i])])
+      return false;
+  return true;
+}
 
 void ImageList::LoadFromFile(const std::string& path) {
   Assign(ReadDxgFile(path));
@@ -23,7 +44,7 @@ void ImageList::Assign(std::vector<Picture> pictures) {
   index_.clear();
   index_.reserve(pictures_.size());
   // Of two names equal but for case the first in the list is the one found.
-  for (std::size_t i = 0; i < pictures_.size(); ++i) index_.emplace(Lowered(pictures_[i].Name), i);
+  for (std::size_t i = 0; i < pictures_.size(); ++i) index_.emplace(pictures_[i].Name, i);
 }
 
 void ImageList::Clear() {
@@ -32,7 +53,7 @@ void ImageList::Clear() {
 }
 
 const Picture* ImageList::TryFind(std::string_view name) const {
-  auto it = index_.find(Lowered(name));
+  auto it = index_.find(name);
   return it == index_.end() ? nullptr : &pictures_[it->second];
 }
 

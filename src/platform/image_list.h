@@ -29,8 +29,17 @@ class ImageList {
   std::size_t Count() const { return pictures_.size(); }
 
  private:
+  // Hash and equality of names without regard to case, so a look-up copies nothing.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
   std::vector<Picture> pictures_;
-  std::unordered_map<std::string, std::size_t> index_;  // lower-cased name -> position
+  std::unordered_map<std::string, std::size_t, NameHash, NameEqual> index_;  // name -> position
 };
 
 }  // namespace platform
