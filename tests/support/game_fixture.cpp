@@ -44,6 +44,11 @@ void GameTest::TearDown() {
   backend_.reset();
 }
 
+void GameTest::Restart() {
+  TearDown();
+  SetUp();
+}
+
 platform::HeadlessBackend& GameTest::Backend() { return *backend_; }
 TForm1& GameTest::Form() { return *form_; }
 void GameTest::Advance(int ms) { backend_->Advance(ms); }

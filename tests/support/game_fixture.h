@@ -19,6 +19,9 @@ class GameTest : public ::testing::Test {
   // TForm1 destroyed, Form1 = nullptr.
   void TearDown() override;
 
+  // TearDown, then SetUp again in the current working directory: a fresh start of the program.
+  void Restart();
+
   platform::HeadlessBackend& Backend();
   TForm1& Form();
   // Virtual time, firing every timer due on the way (frames included while active).
