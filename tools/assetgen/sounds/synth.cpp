@@ -92,6 +92,8 @@ double Envelope(const Patch& p, double t) {
   return e;
 }
 
+constexpr double kFromThird = 1.224744871391589;  // √(3/2): RMS √(1/3) → RMS √(1/2)
+
 struct Oscillator {
   double phase = 0;
   double held = 0;
@@ -99,25 +101,29 @@ struct Oscillator {
     const double dt = freq / kSampleRate;
     double v = 0;
     switch (p.wave) {
+      // Every wave is brought to the RMS of a sine, so a level means the same whatever the
+      // wave: √(1/3) for the saw, triangle and noise, the duty's share for the square.
       case Wave::Sine:
         v = std::sin(kTwoPi * phase);
         break;
       case Wave::Triangle:
-        v = 1 - 4 * std::abs(phase - 0.5);
+        v = (1 - 4 * std::abs(phase - 0.5)) * kFromThird;
         break;
       case Wave::Saw:
-        v = 2 * phase - 1 - PolyBlep(phase, dt);
+        v = (2 * phase - 1 - PolyBlep(phase, dt)) * kFromThird;
         break;
       case Wave::Square:
+        // Centred on zero: a narrow pulse would otherwise carry a steady offset.
         v = (phase < p.duty ? 1 : -1) + PolyBlep(phase, dt) -
-            PolyBlep(std::fmod(phase + 1 - p.duty, 1.0), dt);
+            PolyBlep(std::fmod(phase + 1 - p.duty, 1.0), dt) - (2 * p.duty - 1);
+        v *= std::numbers::sqrt2 / 4 / std::sqrt(p.duty * (1 - p.duty));
         break;
       case Wave::Noise:
-        v = noise.Next();
+        v = noise.Next() * kFromThird;
         break;
       case Wave::SteppedNoise:  // a new random level each period: noise with a pitch
         if (phase + dt >= 1 || held == 0) held = noise.Next();
-        v = held;
+        v = held * kFromThird;
         break;
     }
     phase += dt;
@@ -285,7 +291,7 @@ std::vector<Event> Lay(const Score& s) {
 
 }  // namespace
 
-std::vector<int16_t> Render(const Score& s) {
+std::vector<double> Mix(const Score& s) {
   const std::vector<Event> events = Lay(s);
   double end = 0;
   for (const Event& e : events) end = std::max(end, e.start + e.gate + e.patch->release);
@@ -296,7 +302,11 @@ std::vector<int16_t> Render(const Score& s) {
   for (const Event& e : events) RenderEvent(e, mix);
   if (s.echo_mix > 0) Echo(mix, s.echo_delay, s.echo_feedback, s.echo_mix);
   if (s.reverb_mix > 0) Reverb(mix, s.reverb_mix, s.reverb_size, s.reverb_damp);
+  return mix;
+}
 
+std::vector<int16_t> Render(const Score& s) {
+  const std::vector<double> mix = Mix(s);
   double peak = 0;
   for (double v : mix) peak = std::max(peak, std::abs(v));
   if (peak == 0) throw SourceError(s.name + ": the sound is silent");
