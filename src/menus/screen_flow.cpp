@@ -103,9 +103,10 @@ void TorpedoKeyPressed() {
 // stand still until the game moves on. The banner follows the logic timer, so a press during a
 // hold wakes the logic without showing it.
 void TogglePause() {
+  const bool was_showing = PauseBanner.Active;
   Form1->Timer1.SetEnabled(!Form1->Timer1.Enabled());
   PauseBanner.Active = !Form1->Timer1.Enabled();
-  if (PauseBanner.Active) SpawnSprite("pause", 1);
+  if (PauseBanner.Active && !was_showing) SpawnSprite("pause", 1);
 }
 
 void BattleKeyPressed(char key) {

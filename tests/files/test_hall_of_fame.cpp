@@ -1,0 +1,298 @@
+// The ten best scores in "scor": the insertion, the name entry, and the file going wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/hall_of_fame.h"
+#include "menus/scor_dir.h"
+#include "platform/cp1251.h"
+#include "presentation/text.h"
+#include "shell/inspect.h"
+#include "shell/keys.h"
+#include "support/game_fixture.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr char Enter = 13;
+constexpr char Backspace = 8;
+
+class HallOfFameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    scor_ = std::make_unique<ScorDir>();
+    ScorDir::Write(StartingScor());
+  }
+  void TearDown() override {
+    scor_.reset();
+    GameTest::TearDown();
+  }
+
+  // A game that has just been lost with this score, the timers still running.
+  void LoseWith(int32_t score) {
+    GameState = GameOver;
+    Ship.Score = score;
+    Form().Timer1.SetEnabled(true);
+    Form().Timer2.SetEnabled(true);
+    Form().Timer3.SetEnabled(true);
+  }
+
+  void Type(const std::string& keys) {
+    for (char key : keys) Backend().SendChar(key);
+  }
+
+  std::string Name() const { return platform::Cp1251ToUtf8(PlayerName); }
+
+  // Place i of the table on screen: the name from x 200, the score from x 350.
+  std::string ShownName(int i) { return ScreenLine(20 * i + 110, 0, 350); }
+  std::string ShownScore(int i) { return ScreenLine(20 * i + 110, 350, 500); }
+
+  // As the event loop runs a handler: an error is reported, not thrown.
+  void Update() {
+    Backend().Guarded([] { UpdateHallOfFame(); });
+  }
+
+ private:
+  std::unique_ptr<ScorDir> scor_;
+};
+
+// The table with Windows line breaks, as the file may come from elsewhere.
+std::string WithCrLf(const std::vector<std::string>& utf8_lines) {
+  std::string bytes;
+  for (const std::string& line : utf8_lines) bytes += platform::Utf8To1251(line) + "\r\n";
+  return bytes;
+}
+
+// The name and the score of place i in the file.
+std::vector<std::string> Place(int i) {
+  const std::vector<std::string> lines = ScorDir::Lines();
+  return {lines.at(i - 1), lines.at(i + 9)};
+}
+
+TEST_F(HallOfFameTest, AScoreEntersBelowEveryPlaceThatScoredAsMuch) {
+  // The starting table: 5000 4000 3000 2500 2000 1500 1000 800 600 500.
+  const struct {
+    int32_t score;
+    int place;  // 0: not entered
+  } cases[] = {{500, 0}, {501, 10}, {3000, 4}, {2999, 4}, {5000, 2}, {5001, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    ScorDir::Write(StartingScor());
+    PlayerName = platform::Utf8To1251("ас");
+    LoseWith(c.score);
+    Update();
+    std::vector<std::string> expected = StartingScor();
+    if (c.place > 0) {
+      expected.erase(expected.begin() + 19);  // the old tenth score drops out
+      expected.insert(expected.begin() + 10 + c.place - 1, std::to_string(c.score));
+      expected.erase(expected.begin() + 9);  // and its name
+      expected.insert(expected.begin() + c.place - 1, "ас");
+    }
+    EXPECT_EQ(ScorDir::Lines(), expected);
+    EXPECT_FALSE(NameEntryActive);
+    EXPECT_EQ(ShownScore(10), expected[19]) << "the table is shown as written";
+  }
+  EXPECT_FALSE(Form().Timer1.Enabled());
+  EXPECT_FALSE(Form().Timer2.Enabled());
+  EXPECT_FALSE(Form().Timer3.Enabled());
+}
+
+TEST_F(HallOfFameTest, TheFileIsWrittenInCodePage1251) {
+  PlayerName = platform::Utf8To1251("юнга");
+  LoseWith(9000);
+  Update();
+  const std::string bytes = ScorDir::Bytes();
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\xFE\xED\xE3\xE0\n"));
+  EXPECT_EQ(ShownName(1), "юнга");
+  EXPECT_EQ(ShownScore(1), "9000");
+  EXPECT_EQ(ShownName(2), "ирвента");
+}
+
+TEST_F(HallOfFameTest, ALostGameAsksForTheNameAndStoresItsFirstSevenLetters) {
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  EXPECT_EQ(GameState, HallOfFame);
+  ASSERT_TRUE(NameEntryActive);
+  // The Enter that left the game over is taken as an Enter on the empty name: the prompt stays.
+  EXPECT_EQ(Line(10), "введите ваше имя");
+  EXPECT_EQ(Line(60), "_");
+  EXPECT_EQ(ScorDir::Lines(), StartingScor()) << "nothing is written while the name is typed";
+
+  Type("ghbdtnvbh");  // привет мир on the Russian layout, without the blank
+  EXPECT_EQ(Name(), "приветмир");
+  EXPECT_EQ(Line(60), "приветмир_") << "shown in full while typing";
+
+  Backend().SendChar(Enter);
+  EXPECT_FALSE(NameEntryActive);
+  EXPECT_EQ(Name(), "приветм");
+  EXPECT_EQ(Place(1), (std::vector<std::string>{"приветм", "7000"}));
+  EXPECT_EQ(Place(2), (std::vector<std::string>{"ирвента", "5000"}));
+  EXPECT_EQ(ShownName(1), "приветм");
+  EXPECT_EQ(GameState, HallOfFame);
+
+  Backend().SendChar(Enter);
+  EXPECT_EQ(GameState, Menu);
+}
+
+TEST_F(HallOfFameTest, TheSecondGameOfARunIsEnteredUnderTheSameName) {
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  Type("ujhjl");
+  Backend().SendChar(Enter);
+  ASSERT_EQ(Name(), "город");
+  Backend().SendChar(Enter);
+  ASSERT_EQ(GameState, Menu);
+
+  LoseWith(4500);
+  Backend().SendChar(Enter);
+  EXPECT_FALSE(NameEntryActive);
+  EXPECT_EQ(GameState, HallOfFame);
+  EXPECT_EQ(Place(3), (std::vector<std::string>{"город", "4500"}));
+  EXPECT_EQ(Place(1), (std::vector<std::string>{"город", "7000"}));
+}
+
+TEST_F(HallOfFameTest, TheKeyThatLeavesVictoryIsTheNamesFirstLetter) {
+  GameState = Victory;
+  Ship.Score = 6000;
+  Backend().SendChar('f');
+  EXPECT_EQ(GameState, HallOfFame);
+  ASSERT_TRUE(NameEntryActive);
+  EXPECT_EQ(Name(), "а");
+  EXPECT_EQ(Line(60), "а_");
+}
+
+TEST_F(HallOfFameTest, TheLetterKeysOfTheRussianLayout) {
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  ASSERT_TRUE(NameEntryActive);
+  // Upper case, digits, the blank and other punctuation type nothing.
+  Type("qwertyuiop[asdfghjkl;zxcvbnm,.QA1 -'");
+  EXPECT_EQ(Name(), "ицукенгшщзхфывапролджячсмитьбю");
+}
+
+TEST_F(HallOfFameTest, BackspaceRemovesTheLastLetterAndNothingOnAnEmptyName) {
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  Type("fd");
+  Backend().SendChar(Backspace);
+  EXPECT_EQ(Name(), "а");
+  Backend().SendChar(Backspace);
+  const int32_t generation = TextGeneration;
+  Backend().SendChar(Backspace);
+  EXPECT_EQ(Name(), "");
+  EXPECT_TRUE(NameEntryActive);
+  EXPECT_EQ(TextGeneration, generation + 1) << "the prompt is drawn again";
+  EXPECT_EQ(Line(10), "введите ваше имя");
+  EXPECT_EQ(Line(60), "_");
+}
+
+TEST_F(HallOfFameTest, DismissedGoesStraightToTheMenuWhenNoNameIsAsked) {
+  GameState = Dismissed;
+  Ship.Score = 100;
+  std::ofstream("scor", std::ios::binary | std::ios::trunc) << WithCrLf(StartingScor());
+  Backend().SendChar(Enter);
+  EXPECT_EQ(GameState, Menu);
+  EXPECT_FALSE(NameEntryActive);
+  EXPECT_EQ(ScorDir::Bytes().find('\r'), std::string::npos) << "the table is still rewritten";
+  EXPECT_EQ(ScorDir::Lines(), StartingScor());
+}
+
+TEST_F(HallOfFameTest, DismissedStaysOnThePromptWhenTheScoreQualifies) {
+  GameState = Dismissed;
+  Ship.Score = 800;
+  Backend().SendChar(Enter);
+  EXPECT_EQ(GameState, HallOfFame);
+  EXPECT_TRUE(NameEntryActive);
+  EXPECT_EQ(Line(10), "введите ваше имя");
+}
+
+TEST_F(HallOfFameTest, AMissingFileIsReportedAndTheNextEnterReturnsToTheMenu) {
+  std::filesystem::remove("scor");
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "File not found");
+  EXPECT_EQ(GameState, HallOfFame);
+  EXPECT_FALSE(NameEntryActive);
+  EXPECT_FALSE(std::filesystem::exists("scor")) << "the game never creates the file";
+  Backend().SendChar(Enter);
+  EXPECT_EQ(GameState, Menu);
+
+  // From the menu the game stays in the menu.
+  MenuItem = 3;
+  Backend().SendChar(Enter);
+  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(GameState, Menu);
+  EXPECT_EQ(CountSprites("slava1"), 0);
+}
+
+TEST_F(HallOfFameTest, ABadScoreLineIsReportedAndTheFileKept) {
+  std::vector<std::string> lines = StartingScor();
+  lines[14] = "много";  // the score of place 5
+  ScorDir::Write(lines);
+  const std::string stored = ScorDir::Bytes();
+  PlayerName = platform::Utf8To1251("ас");
+  LoseWith(1800);
+  Update();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "'много' is not a valid integer value");
+  EXPECT_EQ(ScorDir::Bytes(), stored);
+
+  // Shown from the menu, the line is drawn as it stands.
+  GameState = Menu;
+  MenuItem = 3;
+  Backend().SendChar(Enter);
+  EXPECT_EQ(GameState, InfoScreen);
+  EXPECT_EQ(ShownScore(5), "много");
+  EXPECT_EQ(ShownName(5), "стрелок");
+}
+
+// A table cut short reads as empty lines from the cut on: the missing tenth score is a bad
+// score, reported, and the names that are there stay in the file.
+TEST_F(HallOfFameTest, AShortFileIsReportedAndKept) {
+  std::vector<std::string> lines = StartingScor();
+  lines.resize(15);
+  ScorDir::Write(lines);
+  const std::string stored = ScorDir::Bytes();
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "'' is not a valid integer value");
+  EXPECT_EQ(ScorDir::Bytes(), stored);
+
+  GameState = Menu;
+  MenuItem = 3;
+  Backend().SendChar(Enter);
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(ShownScore(5), "2000");
+  EXPECT_EQ(ShownScore(6), "");
+}
+
+TEST_F(HallOfFameTest, AFailedWriteLeavesTheOldTableWholeAndIsReported) {
+  const std::string stored = ScorDir::Bytes();
+  std::filesystem::create_directory("scor.tmp");  // nothing can be written in its place
+  PlayerName = platform::Utf8To1251("ас");
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(ScorDir::Bytes(), stored);
+  EXPECT_EQ(CountSprites("slava1"), 0) << "the table is not shown";
+  Backend().SendChar(Enter);
+  EXPECT_EQ(GameState, Menu);
+}
+
+TEST_F(HallOfFameTest, LinesEndedTheWindowsWayAreReadToo) {
+  std::ofstream("scor", std::ios::binary | std::ios::trunc) << WithCrLf(StartingScor());
+  PlayerName = platform::Utf8To1251("ас");
+  LoseWith(501);
+  Update();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Place(10), (std::vector<std::string>{"ас", "501"}));
+}
+
+}  // namespace
