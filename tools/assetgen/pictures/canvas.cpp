@@ -403,7 +403,7 @@ void DrawPlate(cairo_t* cr, const Sources& src, double x, double y, double w, do
   // Corner marks, the instrument look of the command centre's screens.
   SetColour(cr, light, 0.9);
   cairo_set_line_width(cr, 2);
-  const double m = 4, l = 10;
+  const double m = 4, l = std::min(10.0, std::min(w, h) / 5);
   const double cxs[2] = {x + m, x + w - m}, cys[2] = {y + m, y + h - m};
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) {

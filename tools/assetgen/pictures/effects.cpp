@@ -286,18 +286,41 @@ void AddReturnBanners(Pictures& list, const Sources& src) {
     SetColour(cr, src.palette["ink"]);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    // Antennas and side pods.
+    // Side pods, a dome, antennas with beacons, and rows of lit windows.
     SetColour(cr, metal);
     cairo_rectangle(cr, 2, 30, 14, 16);
     cairo_rectangle(cr, 154, 30, 14, 16);
     cairo_fill(cr);
-    SetColour(cr, steel);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, 50, 14);
-    cairo_line_to(cr, 46, 3);
-    cairo_move_to(cr, 120, 14);
-    cairo_line_to(cr, 124, 3);
+    SetColour(cr, src.palette["ink"]);
+    cairo_rectangle(cr, 2.5, 30.5, 13, 15);
+    cairo_rectangle(cr, 154.5, 30.5, 13, 15);
     cairo_stroke(cr);
+    cairo_arc(cr, 85, 14, 14, M_PI, 2 * M_PI);
+    cairo_pattern_t* dome = cairo_pattern_create_radial(80, 6, 1, 85, 14, 15);
+    const Rgb glass = src.palette["glass"];
+    cairo_pattern_add_color_stop_rgb(dome, 0, 0.9, 1, 1);
+    cairo_pattern_add_color_stop_rgb(dome, 0.4, glass.r, glass.g, glass.b);
+    cairo_pattern_add_color_stop_rgb(dome, 1, glass.r * 0.3, glass.g * 0.3, glass.b * 0.4);
+    cairo_set_source(cr, dome);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(dome);
+    SetColour(cr, src.palette["ink"]);
+    cairo_stroke(cr);
+    SetColour(cr, steel);
+    cairo_move_to(cr, 45, 14);
+    cairo_line_to(cr, 41, 2);
+    cairo_move_to(cr, 125, 14);
+    cairo_line_to(cr, 129, 2);
+    cairo_stroke(cr);
+    const bool beacon = f % 6 < 3;
+    DrawSparkle(cr, 41, 2.5, beacon ? 4 : 2, src.palette["red"], beacon ? 1 : 0.5);
+    DrawSparkle(cr, 129, 2.5, beacon ? 2 : 4, src.palette["red"], beacon ? 0.5 : 1);
+    for (int k = 0; k < 6; ++k) {
+      SetColour(cr, src.palette["gold"], 0.85);
+      cairo_rectangle(cr, 22 + k * 7, 34, 3.5, 2.5);
+      cairo_rectangle(cr, 106 + k * 7, 34, 3.5, 2.5);
+      cairo_fill(cr);
+    }
     // The bay: dark when open, the doors slide shut after the ship is in.
     const double close = Smooth((f - 25) / 4.0);
     SetColour(cr, {0.01, 0.02, 0.05});

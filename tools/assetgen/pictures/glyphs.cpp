@@ -9,9 +9,9 @@ namespace art {
 namespace {
 
 constexpr int kGlyphWidth = 14;
-constexpr int kGlyphHeight = 18;
-constexpr double kBaseline = 14;
-constexpr double kFontSize = 17.5;
+constexpr int kGlyphHeight = 19;
+constexpr double kBaseline = 15;
+constexpr double kFontSize = 19.5;
 
 // A letter of the font, narrowed where it would not fit the advance, in the ice-white of the
 // game's texts over a thin dark edge that keeps it readable on any backdrop.
@@ -67,26 +67,26 @@ void AddGlyphs(Pictures& list, const Sources& src) {
   }
 
   // The panel's symbols, each a small picture of what it counts.
-  list.push_back(Symbol("*", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("*", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     DrawShape(cr, s, "ship_icon", 1.5, 0.5, 0.46);  // a spare ship
   }));
-  list.push_back(Symbol("~", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("~", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // A wave: an enemy of the formation, one for each wave of the mission so far.
-    DrawShape(cr, s, "enemy1", 0.8, 4.5, 0.52);
+    DrawShape(cr, s, "enemy1", 0, 5, 0.58);
   }));
   list.push_back(Symbol("E", 5, 16, src,
                         [](cairo_t* cr, const Sources& s) { Cell(cr, s.palette["cell"], s); }));
   list.push_back(Symbol("%", 5, 16, src, [](cairo_t* cr, const Sources& s) {
     Cell(cr, s.palette["cell_extra"], s);
   }));
-  list.push_back(Symbol("+", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("+", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     DrawGem(cr, s, 7, 9.5, 12);
     DrawSparkle(cr, 4.5, 6, 2.5, {1, 1, 1}, 0.9);
   }));
-  list.push_back(Symbol("!", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("!", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     DrawShape(cr, s, "raketa", 4.5, 1.5, 1.1);  // a missile
   }));
-  list.push_back(Symbol("?", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("?", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // The torpedo with a short flame.
     const Rgb fire = s.palette["fire"];
     cairo_pattern_t* flame = cairo_pattern_create_linear(0, 12, 0, 17);
@@ -101,7 +101,7 @@ void AddGlyphs(Pictures& list, const Sources& src) {
     cairo_pattern_destroy(flame);
     DrawShape(cr, s, "torpeda", 3.5, 0.5, 1.15);
   }));
-  list.push_back(Symbol("(", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("(", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // Shells: a short burst of three bolts.
     const Rgb shell = s.palette["shell"];
     for (int k = 0; k < 3; ++k) {
@@ -116,7 +116,7 @@ void AddGlyphs(Pictures& list, const Sources& src) {
       cairo_pattern_destroy(g);
     }
   }));
-  list.push_back(Symbol("x", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("x", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // The multiplication sign before a count.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int pass = 0; pass < 2; ++pass) {
@@ -129,7 +129,7 @@ void AddGlyphs(Pictures& list, const Sources& src) {
       cairo_stroke(cr);
     }
   }));
-  list.push_back(Symbol(">", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol(">", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // The marker of the selected weapon: an amber arrowhead.
     cairo_move_to(cr, 3, 3.5);
     cairo_line_to(cr, 12, 9);
@@ -148,7 +148,7 @@ void AddGlyphs(Pictures& list, const Sources& src) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
   }));
-  list.push_back(Symbol("_", 14, 18, src, [](cairo_t* cr, const Sources& s) {
+  list.push_back(Symbol("_", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // The cursor of the name entry: a bar on the baseline.
     SetColour(cr, s.palette["ink"]);
     cairo_rectangle(cr, 1, 13, 12, 4);
