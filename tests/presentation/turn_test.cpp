@@ -2,6 +2,8 @@
 // the diamond spin. Halves must go to the even neighbour, so the diagonals are in the tables.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "presentation/move_step.h"
 
 namespace {
@@ -10,6 +12,10 @@ struct HeadingCase {
   double vx, vy;
   int32_t heading, rotation;
 };
+
+void PrintTo(const HeadingCase& c, std::ostream* os) {
+  *os << "VX " << c.vx << ", VY " << c.vy;
+}
 
 class HeadingRule : public testing::TestWithParam<HeadingCase> {};
 
