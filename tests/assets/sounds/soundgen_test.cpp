@@ -47,6 +47,8 @@ TEST(SoundSource, RefusesWhatMakesNoSenseNamingTheLine) {
       {"instrument a\ngrid g 1/4\n  b x...\ntrack: g\n", "bad.snd:3: unknown instrument b"},
       {"instrument a\ngrid g 1/4\n  a x.y.\n", "bad.snd:3: bad hit y"},
       {"instrument a\npattern p\n  c4:1\ntrack a: p*0\n", "bad.snd:4: bad modifier in p*0"},
+      {"instrument a\npattern p\n  c4:1\ntrack a: p*99999999999\n",
+       "bad.snd:4: number expected in p*99999999999"},
       {"include missing.inc\n", "missing.inc: cannot open"},
       {"tempo 120\n", "bad.snd: no voice and no track"},
       {"voice\npeak 0\n", "bad.snd:2: peak: 0 is outside"},

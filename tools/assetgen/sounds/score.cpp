@@ -288,7 +288,7 @@ TrackItem ItemWord(const Line& line, const std::string& word) {
     const char op = word[i++];
     size_t j = i;
     while (j < word.size() && std::isdigit(static_cast<unsigned char>(word[j]))) ++j;
-    if (j == i) Fail(line, "number expected in " + word);
+    if (j == i || j - i > 2) Fail(line, "number expected in " + word);
     const int n = std::stoi(word.substr(i, j - i));
     if (op == '*' && n >= 1 && n <= 64) {
       item.times = n;
