@@ -45,8 +45,8 @@ void GameTest::TearDown() {
 }
 
 void GameTest::Restart() {
-  TearDown();
-  SetUp();
+  GameTest::TearDown();
+  GameTest::SetUp();
 }
 
 platform::HeadlessBackend& GameTest::Backend() { return *backend_; }
