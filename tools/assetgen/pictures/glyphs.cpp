@@ -71,8 +71,31 @@ void AddGlyphs(Pictures& list, const Sources& src) {
     DrawShape(cr, s, "ship_icon", 1.5, 0.5, 0.46);  // a spare ship
   }));
   list.push_back(Symbol("~", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
-    // A wave: an enemy of the formation, one for each wave of the mission so far.
-    DrawShape(cr, s, "enemy1", 0, 5, 0.58);
+    // A wave: the head of an enemy of the formation, one for each wave of the mission.
+    const Rgb body = s.palette["drone"], ink = s.palette["ink"];
+    cairo_move_to(cr, 7, 8);
+    cairo_line_to(cr, 0.5, 4.5);
+    cairo_line_to(cr, 1.5, 12.5);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 7, 8);
+    cairo_line_to(cr, 13.5, 4.5);
+    cairo_line_to(cr, 12.5, 12.5);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 7, 9.5, 4, 0, 2 * M_PI);
+    cairo_pattern_t* lit = cairo_pattern_create_linear(1, 4, 13, 14);
+    cairo_pattern_add_color_stop_rgb(lit, 0, Scale(body, 1.4).r, Scale(body, 1.4).g,
+                                     Scale(body, 1.4).b);
+    cairo_pattern_add_color_stop_rgb(lit, 1, Scale(body, 0.6).r, Scale(body, 0.6).g,
+                                     Scale(body, 0.6).b);
+    cairo_set_source(cr, lit);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(lit);
+    SetColour(cr, ink);
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    DrawSparkle(cr, 7, 8.5, 2.2, s.palette["enemy_eye"], 1.0);
   }));
   list.push_back(Symbol("E", 5, 16, src,
                         [](cairo_t* cr, const Sources& s) { Cell(cr, s.palette["cell"], s); }));

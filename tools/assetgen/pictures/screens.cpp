@@ -141,7 +141,7 @@ void AddGameOver(Pictures& list, const Sources& src) {
   Canvas c(w, h);
   cairo_t* cr = c.cr();
   DrawPlate(cr, src, 0, 0, w, h, 0.8);
-  UseFont(cr, Font::SansBold, 24);
+  UseFont(cr, Font::SansBold, 20);
   const std::string text = src.texts.Line("gameover");
   DrawGlowText(cr, text, w / 2.0, 48, Align::Centre, src.palette["red"], src.palette["red"], 5,
                0.7);
@@ -440,10 +440,10 @@ void HallOfFame(Pictures& list, const Sources& src) {
   }
   // The heading sits between the name prompt (rows 10 and 60) and the table.
   MetalHeading(cr, src, src.texts.Line("fame_heading"), 335, 108, 24, src.palette["gold"]);
-  Laurel(cr, src, 92, 236, 62, false);
-  Laurel(cr, src, 578, 236, 62, true);
-  OrderStar(cr, src, 92, 246, 30);
-  OrderStar(cr, src, 578, 246, 30);
+  Laurel(cr, src, 96, 236, 60, false);
+  Laurel(cr, src, 574, 236, 60, true);
+  OrderStar(cr, src, 96, 246, 30);
+  OrderStar(cr, src, 574, 246, 30);
   list.push_back(c.ToPicture("slava1"));
 }
 
@@ -541,7 +541,7 @@ void ShopMenus(Pictures& list, const Sources& src) {
     Divider(cr, src, 16, w - 16, 25);
     for (int i = 0; i < 8 && i < static_cast<int>(items.size()); ++i) {
       auto [label, price] = Columns(items[i]);
-      const double y = 29 + i * 18.5;
+      const double y = 29 + i * 17.8;
       const bool selected = i == cursor;
       if (selected) SelectionBar(cr, src, 10, y, w - 20, 17);
       const Rgb ink = src.palette["ink"];
@@ -556,7 +556,7 @@ void ShopMenus(Pictures& list, const Sources& src) {
       }
     }
     UseFont(cr, Font::Sans, 10);
-    DrawText(cr, src.texts.Line("shop_hint"), w / 2.0, h - 7, Align::Centre, src.palette["dim"]);
+    DrawText(cr, src.texts.Line("shop_hint"), w / 2.0, h - 5, Align::Centre, src.palette["dim"]);
     list.push_back(c.ToPicture("men2" + std::to_string(cursor)));
   }
 }
