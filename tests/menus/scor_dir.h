@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ class ScorDir {
  public:
   ScorDir() {
     home_ = std::filesystem::current_path();
+    // Tests run side by side in separate processes: every directory is a new one.
     dir_ = std::filesystem::temp_directory_path() /
-           ("irventa-scor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(dir_);
+           ("irventa-scor-" + std::to_string(std::random_device{}()) + "-" +
+            std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir_);
     for (const char* shared : {"pics", "sounds"}) {
       std::filesystem::create_directory_symlink(home_ / shared, dir_ / shared);
