@@ -375,13 +375,28 @@ void Victory(Pictures& list, const Sources& src) {
     Rgb col = colours[burst];
     for (int k = 0; k < 14; ++k) {
       double a = k * 2 * M_PI / 14 + rng.Range(-0.1, 0.1), d = rng.Range(18, 30);
-      DrawSparkle(cr, bx + std::cos(a) * d, by + std::sin(a) * d, 3, col, 0.7);
+      DrawSparkle(cr, bx + std::cos(a) * d, by + std::sin(a) * d, 4.5, col, 1.0);
     }
   }
   Laurel(cr, src, kDocW / 2.0, 160, 58, false);
   Laurel(cr, src, kDocW / 2.0, 160, 58, true);
   OrderStar(cr, src, kDocW / 2.0, 168, 40);
-  Paragraphs(cr, src, src.texts.Lines("victory"), 22, 256, kDocW - 44, 13, 17, src.palette["ice"]);
+  double y = Paragraphs(cr, src, src.texts.Lines("victory"), 22, 256, kDocW - 44, 13, 17,
+                        src.palette["ice"]);
+  // The victory parade: three fighters in formation, engines burning.
+  const Rgb engine = src.palette["engine"];
+  const double k = 1.1, top = std::max(y - 4, 322.0);
+  for (int f = 0; f < 3; ++f) {
+    const double x = kDocW / 2.0 - 12 * k + (f - 1) * 44, fy = top + (f == 1 ? 0 : 12);
+    cairo_pattern_t* trail = cairo_pattern_create_linear(0, fy + 30 * k, 0, kDocH - 8);
+    cairo_pattern_add_color_stop_rgba(trail, 0, engine.r, engine.g, engine.b, 0.7);
+    cairo_pattern_add_color_stop_rgba(trail, 1, engine.r, engine.g, engine.b, 0);
+    cairo_set_source(cr, trail);
+    cairo_rectangle(cr, x + 10 * k, fy + 30 * k, 4 * k, kDocH - 8 - fy - 30 * k);
+    cairo_fill(cr);
+    cairo_pattern_destroy(trail);
+    DrawShape(cr, src, "flyer1", x, fy, k);
+  }
   list.push_back(c.ToPicture("pozdr0"));
 }
 
