@@ -57,7 +57,7 @@ void BM_Frame500Sprites(benchmark::State& state) {
   auto surface = platform::CreateSoftwareSurface(642, 450);
   platform::SpriteEngine engine(*surface);
   // Shells, enemies, the ship, explosions and letters: the sizes of the game's pictures.
-  std::vector<Picture> pictures = {Made(4, 10, 200), Made(24, 16, 90), Made(24, 34, 160),
+  std::vector<Picture> pictures = {Made(4, 10, 200), Made(24, 16, 90),  Made(24, 34, 160),
                                    Made(48, 48, 60), Made(14, 18, 230), Made(8, 8, 120)};
   const int count = static_cast<int>(state.range(0));
   for (int n = 0; n < count; ++n) new Drifter(engine, pictures[n % pictures.size()], n);

@@ -52,11 +52,10 @@ class MixerChannel : public SoundChannel {
   void Load(const std::string& path) override {
     Close();
     path_ = path;
-    // Without a device the file is still checked, so a missing one is reported all the same.
-    if (!device_->Open()) {
-      ReadWavLength(path);
-      return;
-    }
+    // The file is checked first, so a missing or damaged one is reported in the same words
+    // with or without a sound device.
+    ReadWavLength(path);
+    if (!device_->Open()) return;
     chunk_ = Mix_LoadWAV(path.c_str());
     if (!chunk_) throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
   }

@@ -1,4 +1,4 @@
-// The window backend on SDL's offscreen video driver and dummy sound device: no display needed.
+// The window backend on SDL's dummy video driver and dummy sound device: no display needed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class SdlBackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   fs::path dir = fs::temp_directory_path() /
