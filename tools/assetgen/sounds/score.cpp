@@ -140,9 +140,10 @@ bool PatchKey(const Line& line, Patch& p) {
     p.bend_ratio = Arg(line, 1, 0.1, 16);
     p.bend_time = Arg(line, 2, 0.001, 10);
   } else if (key == "vibrato") {
-    Arity(line, 2, 2);
+    Arity(line, 2, 3);
     p.vibrato_rate = Arg(line, 1, 0, 60);
     p.vibrato_depth = Arg(line, 2, 0, 12);
+    if (line.words.size() > 3) p.vibrato_delay = Arg(line, 3, 0, 10);
   } else if (key == "tremolo") {
     Arity(line, 2, 2);
     p.tremolo_rate = Arg(line, 1, 0, 100);

@@ -44,6 +44,7 @@ struct Patch {
   double bend_time = 0;   // ...within this time
   double vibrato_rate = 0;
   double vibrato_depth = 0;  // semitones
+  double vibrato_delay = 0;  // a held note starts plain and the vibrato grows in over this time
   double tremolo_rate = 0;
   double tremolo_depth = 0;  // 0 … 1
   Filter filter = Filter::None;

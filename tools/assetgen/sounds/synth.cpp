@@ -151,8 +151,10 @@ void RenderEvent(const Event& ev, std::vector<double>& mix) {
     if (i % kControl == 0) {
       freq = ev.freq_from * std::pow(ev.freq_to / ev.freq_from, std::min(t / glide, 1.0));
       if (p.bend_time > 0) freq *= std::pow(p.bend_ratio, std::max(0.0, 1 - t / p.bend_time));
-      if (p.vibrato_depth > 0)
-        freq *= std::pow(2.0, p.vibrato_depth / 12 * std::sin(kTwoPi * p.vibrato_rate * t));
+      if (p.vibrato_depth > 0) {
+        const double grown = p.vibrato_delay > 0 ? std::min(t / p.vibrato_delay, 1.0) : 1.0;
+        freq *= std::pow(2.0, grown * p.vibrato_depth / 12 * std::sin(kTwoPi * p.vibrato_rate * t));
+      }
       freq = std::min(freq, kSampleRate * 0.45);
       freq2 = freq * std::pow(2.0, p.detune_cents / 1200);
       if (p.filter != Filter::None)
