@@ -19,10 +19,15 @@ constexpr int32_t DebriefStepLimit = 100;
 // More escapes than this in one mission and the pilot is relieved of duty.
 constexpr int32_t DismissalEscapes = 30;
 
+// Every line lands with a small explosion.
+void DrawDebriefLine(int32_t x, int32_t y, std::string_view text) {
+  DrawTextLine(x, y, text);
+  PlaySound("vzryvsn");
+}
+
 // One result line: the labels are padded so the numbers stand in one column.
 void DrawResultLine(int32_t y, std::string_view label, int32_t value) {
-  DrawTextLine(-400, y, std::string(label) + std::to_string(value));
-  PlaySound("vzryvsn");
+  DrawDebriefLine(-400, y, std::string(label) + std::to_string(value));
 }
 
 std::string_view CentreOpinion(int32_t escaped) {
@@ -58,8 +63,7 @@ void DebriefingStep() {
   if (DebriefStep < DebriefStepLimit) DebriefStep += 1;
   switch (DebriefStep) {
     case 1:
-      DrawTextLine(-360, 50, "итоги боя "_cp);
-      PlaySound("vzryvsn");
+      DrawDebriefLine(-360, 50, "итоги боя "_cp);
       break;
     case 2:
       DrawResultLine(100, "попадания :   "_cp, HitCount);
@@ -74,8 +78,7 @@ void DebriefingStep() {
       DrawResultLine(190, "ушло врагов:  "_cp, EscapedCount);
       break;
     case 6:
-      DrawTextLine(-400, 220, CentreOpinion(EscapedCount));
-      PlaySound("vzryvsn");
+      DrawDebriefLine(-400, 220, CentreOpinion(EscapedCount));
       break;
     case 7:
       GiveAward();
