@@ -1,0 +1,27 @@
+// Ирвента: the window, its start-up, and the event loop until the window closes.
+// There is no command line; the game runs in its working directory.
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "platform/backend.h"
+#include "shell/form.h"
+
+int main() {
+  std::unique_ptr<platform::Backend> backend;
+  try {
+    backend = platform::CreateSdlBackend(642, 450);
+  } catch (const std::exception& e) {
+    std::cerr << "Ирвента: " << e.what() << '\n';
+    return 1;
+  }
+  {
+    TForm1 form(*backend);
+    Form1 = &form;
+    // A file that fails at start-up is reported, and the window stays open without the menu.
+    backend->Guarded([] { Form1->FormCreate(); });
+    backend->Run();  // closing the window runs FormClose
+    Form1 = nullptr;
+  }
+  return 0;
+}
