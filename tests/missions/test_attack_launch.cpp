@@ -34,7 +34,11 @@ TEST_F(AttackLaunchTest, EveryEnemyCanBeDrawnAndADrawOfZeroLaunchesNobody) {
       EXPECT_EQ(Enemies[i].VelocityY, -2);
       Enemies[i].Attacking = false;
     }
-    who ? void(launched.insert(who)) : void(++none);
+    if (who == 0) {
+      ++none;
+    } else {
+      launched.insert(who);
+    }
   }
   EXPECT_EQ(launched.size(), 30u);
   EXPECT_GT(none, 30);  // about one draw in 31
@@ -47,7 +51,8 @@ TEST_F(AttackLaunchTest, NoLaunchWhileTheBannerShowsOrThreeAttack) {
   EXPECT_EQ(Attackers(), 0);
 
   AlertBanner.Active = false;
-  while (Attackers() < 3) LaunchAttacks();
+  for (int tick = 0; tick < 200 && Attackers() < 3; ++tick) LaunchAttacks();
+  ASSERT_EQ(Attackers(), 3);
   for (int tick = 0; tick < 200; ++tick) LaunchAttacks();
   EXPECT_EQ(Attackers(), 3);
 }
