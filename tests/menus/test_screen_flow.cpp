@@ -39,6 +39,8 @@ class ScreenFlowTest : public GameTest {
 };
 
 TEST_F(ScreenFlowTest, TheMenuItems) {
+  ScorDir scor;
+  ScorDir::Write(StartingScor());
   StartGame();
   EXPECT_EQ(WaveIndex, 1);
   EXPECT_TRUE(Form().Timer1.Enabled());
@@ -62,7 +64,7 @@ TEST_F(ScreenFlowTest, TheMenuItems) {
   Key(Enter);
   EXPECT_EQ(GameState, InfoScreen);
   EXPECT_EQ(CountSprites("slava1"), 1);
-  EXPECT_EQ(Line(130), "ирвента   5000") << "the table as stored in the run directory";
+  EXPECT_EQ(Line(130), "ирвента   5000") << "the table as stored";
   Key(Esc);
   EXPECT_EQ(GameState, Menu);
 
