@@ -91,10 +91,11 @@ void FollowShot(spr& s, const Projectile& shot) {
   EndWhen(s, GameState != Battle || !shot.Active);
 }
 
-// An effect that stays where it was made and plays its frames until its entry ends.
-void PlayEffect(spr& s, const ImageList& list, std::string_view prefix, int32_t frame,
-                const Effect& effect) {
-  Show(s, list, prefix, frame);
+// An effect that stays where it was made and plays its frames until its entry ends; a banner
+// whose counter runs on past its last picture starts its pictures again every `cycle`.
+void PlayEffect(spr& s, const ImageList& list, std::string_view prefix, const Effect& effect,
+                int32_t cycle = 0) {
+  Show(s, list, prefix, cycle ? effect.Frame % cycle : effect.Frame);
   EndWhen(s, !effect.Active);
 }
 
@@ -208,29 +209,16 @@ const KindRow KindRows[] = {
        Show(s, List1(), "menu1", MenuItem);
        EndWhen(s, GameState != Menu);
      }},
-    {"vzryven",
-     [](spr& s) {
-       const Effect& e = EnemyExplosions[s.TableIndex];
-       PlayEffect(s, List2(), "vzryv", e.Frame, e);
-     }},
+    {"vzryven", [](spr& s) { PlayEffect(s, List2(), "vzryv", EnemyExplosions[s.TableIndex]); }},
     {"vzryvf",
      [](spr& s) {
        // The wreck follows the ship's current place, not the place stored with the explosion.
        Follow(s, Ship.X, Ship.Y);
-       PlayEffect(s, List2(), "vzryvf", ShipExplosion.Frame, ShipExplosion);
+       PlayEffect(s, List2(), "vzryvf", ShipExplosion);
      }},
-    {"vzryvsn",
-     [](spr& s) {
-       const Effect& e = ShellExplosions[s.TableIndex];
-       PlayEffect(s, List2(), "vzryvs", e.Frame, e);
-     }},
-    {"vzryvr",
-     [](spr& s) {
-       const Effect& e = MissileExplosions[s.TableIndex];
-       PlayEffect(s, List2(), "vzryvr", e.Frame, e);
-     }},
-    {"vzryvt",
-     [](spr& s) { PlayEffect(s, List2(), "vzryvt", TorpedoExplosion.Frame, TorpedoExplosion); }},
+    {"vzryvsn", [](spr& s) { PlayEffect(s, List2(), "vzryvs", ShellExplosions[s.TableIndex]); }},
+    {"vzryvr", [](spr& s) { PlayEffect(s, List2(), "vzryvr", MissileExplosions[s.TableIndex]); }},
+    {"vzryvt", [](spr& s) { PlayEffect(s, List2(), "vzryvt", TorpedoExplosion); }},
     {"almaz", [](spr& s) { MoveDiamond(s, Diamonds[s.TableIndex]); }},
     {"raketa", [](spr& s) { MoveMissile(s, Missiles[s.TableIndex]); }},
     {"torpeda", MoveTorpedo},
@@ -244,10 +232,8 @@ const KindRow KindRows[] = {
        Show(s, List2(), "pause", PauseBanner.Frame);
        EndWhen(s, !PauseBanner.Active || GameState != Battle);
      }},
-    {"vozvr1",
-     [](spr& s) { PlayEffect(s, List4(), "vozvr", ReturnBanner.Frame % 15, ReturnBanner); }},
-    {"vozvr2",
-     [](spr& s) { PlayEffect(s, List4(), "vozvrat", ArrivalBanner.Frame, ArrivalBanner); }},
+    {"vozvr1", [](spr& s) { PlayEffect(s, List4(), "vozvr", ReturnBanner, 15); }},
+    {"vozvr2", [](spr& s) { PlayEffect(s, List4(), "vozvrat", ArrivalBanner); }},
     {"baza1", StayOn<AtBase>},
     {"men2",
      [](spr& s) {
@@ -265,10 +251,7 @@ const KindRow KindRows[] = {
     {"otstr", StayOn<Dismissed>},
     {"mission", StayOn<InfoScreen>},
     {"bonus1",
-     [](spr& s) {
-       const Effect& e = Bonuses[s.TableIndex];
-       PlayEffect(s, Form1->DXImageList7, "bonus1_", e.Frame % 6, e);
-     }},
+     [](spr& s) { PlayEffect(s, Form1->DXImageList7, "bonus1_", Bonuses[s.TableIndex], 6); }},
     // The menu shows the table as an information screen, a finished game as its own screen.
     {"slava1",
      [](spr& s) {
