@@ -18,23 +18,27 @@ Timer::Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabl
 }
 
 Timer::~Timer() {
-  scheduler_.Remove(this);
+  if (!detached_) scheduler_.Remove(this);
 }
 
 void Timer::SetInterval(int ms) {
-  if (ms == interval_ms_) return;
+  if (ms == interval_ms_ || detached_) return;
   // A new interval restarts the count, as a window timer does when it is set again.
   interval_ms_ = ms;
   due_ms_ = scheduler_.GetClock().NowMs() + interval_ms_;
 }
 
 void Timer::SetEnabled(bool on) {
-  if (on == enabled_) return;
+  if (on == enabled_ || detached_) return;
   enabled_ = on;
   if (on) due_ms_ = scheduler_.GetClock().NowMs() + interval_ms_;
 }
 
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
+
+Scheduler::~Scheduler() {
+  for (Timer* t : timers_) t->detached_ = true;
+}
 
 void Scheduler::SetActive(bool active) {
   if (active == active_) return;

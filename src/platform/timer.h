@@ -53,11 +53,16 @@ class Timer {
   bool only_while_active_;
   int64_t due_ms_ = 0;
   int64_t ticks_ = 0;
+  bool detached_ = false;  // the scheduler went first
 };
 
 class Scheduler {
  public:
   explicit Scheduler(Clock& clock);
+  // Timers still alive stop ticking and may be destroyed later.
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
   Clock& GetClock() const { return clock_; }
 
   // The window is the active application (the frame timer runs only then).

@@ -133,6 +133,16 @@ TEST_F(SchedulerTest, DispatchWrapsEveryHandler) {
   EXPECT_EQ(fired.size(), 3u);
 }
 
+TEST(SchedulerLifetimeTest, ATimerMayOutliveItsScheduler) {
+  VirtualClock clock;
+  auto scheduler = std::make_unique<Scheduler>(clock);
+  Timer timer(*scheduler, "Timer4", 100, true);
+  scheduler.reset();
+  timer.SetEnabled(false);
+  timer.SetInterval(50);
+  EXPECT_EQ(timer.Interval(), 100);
+}
+
 TEST(WallClockTest, RunsForward) {
   WallClock clock;
   const int64_t start = clock.NowMs();
