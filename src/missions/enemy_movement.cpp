@@ -30,17 +30,6 @@ Flight FlightOf(int32_t type) {
   }
 }
 
-}  // namespace
-
-double EnemyTopSpeed(int32_t type) {
-  return FlightOf(type).TopSpeed;
-}
-double EnemyPull(int32_t type) {
-  return FlightOf(type).Pull;
-}
-
-namespace {
-
 constexpr double WobbleStep = 10.0 / 21.0;
 // Closer than this above the ship's top, an attacker gives up steering up and down and falls
 // through, so that it leaves at the bottom.
@@ -63,7 +52,7 @@ void Wobble(int i) {
 }
 
 void SteerAtShip(Enemy& e) {
-  const double a = EnemyPull(e.Type);
+  const double a = FlightOf(e.Type).Pull;
   const double dx = Ship.X - e.X;
   const double dy = Ship.Y - e.Y;
   const double d = std::sqrt(dx * dx + dy * dy);
@@ -108,7 +97,7 @@ void Escape(Enemy& e) {
 // processed before its leader flies with the leader's velocity of the tick before.
 void Attack(int i) {
   Enemy& e = Enemies[i];
-  const double top_speed = EnemyTopSpeed(e.Type);
+  const double top_speed = FlightOf(e.Type).TopSpeed;
   SteerAtShip(e);
   if (e.Type == 3) Sidestep(e, top_speed);
   CapSpeed(e, top_speed);
@@ -130,4 +119,11 @@ void MoveEnemies() {
   for (int i = 1; i <= EnemySlots; ++i) {
     if (Enemies[i].Attacking) Attack(i);
   }
+}
+
+double EnemyTopSpeed(int32_t type) {
+  return FlightOf(type).TopSpeed;
+}
+double EnemyPull(int32_t type) {
+  return FlightOf(type).Pull;
 }
