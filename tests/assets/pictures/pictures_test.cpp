@@ -279,21 +279,37 @@ TEST(Generator, SameSourcesGiveTheSameBytes) {
   std::filesystem::remove_all(base);
 }
 
-TEST(Generator, ReportsABrokenSourceAndFails) {
+// A broken source stops the build with a message and writes no list at all.
+TEST(Generator, RefusesBrokenSources) {
+  struct Broken {
+    const char* what;
+    const char* file;
+    const char* appended;
+  };
+  const Broken cases[] = {
+      {"a colour the palette lacks", "shapes.txt", "[enemy1] 4 4\nnocolour circle 2 2 1\n"},
+      {"a path that does not parse", "shapes.txt", "[enemy2] 4 4\nhull path M 1 1 L x\n"},
+      {"a style no one knows", "shapes.txt", "[enemy3] 4 4\nhull:shiny circle 2 2 1\n"},
+      {"an order too long for its picture", "texts.txt",
+       "[order]\nОчень длинный приказ. Очень длинный приказ. Очень длинный приказ. Очень "
+       "длинный приказ. Очень длинный приказ. Очень длинный приказ. Очень длинный приказ.\n"},
+      {"a colour that is not #rrggbb", "palette.txt", "broken 12345\n"},
+  };
   const auto base = std::filesystem::temp_directory_path() /
                     ("irventa-pictures-bad-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(base / "src");
-  for (const char* f : {"palette.txt", "texts.txt", "shapes.txt"})
-    std::filesystem::copy_file(std::filesystem::path(IRVENTA_PICTURE_SOURCES) / f,
-                               base / "src" / f);
-  // A layer that names a colour the palette does not have.
-  std::ofstream(base / "src" / "shapes.txt", std::ios::app)
-      << "[enemy1] 4 4\nnocolour circle 2 2 1\n";
-  std::string cmd = std::string("\"") + IRVENTA_PICTURES_TOOL + "\" \"" + (base / "src").string() +
-                    "\" \"" + (base / "out").string() + "\" \"" + IRVENTA_FONT_DIR +
-                    "\" 2>/dev/null";
-  EXPECT_NE(std::system(cmd.c_str()), 0);
-  EXPECT_FALSE(std::filesystem::exists(base / "out" / "list6.dxg"));
+  for (const Broken& c : cases) {
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base / "src");
+    for (const char* f : {"palette.txt", "texts.txt", "shapes.txt"})
+      std::filesystem::copy_file(std::filesystem::path(IRVENTA_PICTURE_SOURCES) / f,
+                                 base / "src" / f);
+    std::ofstream(base / "src" / c.file, std::ios::app) << c.appended;
+    std::string cmd = std::string("\"") + IRVENTA_PICTURES_TOOL + "\" \"" +
+                      (base / "src").string() + "\" \"" + (base / "out").string() + "\" \"" +
+                      IRVENTA_FONT_DIR + "\" 2>/dev/null";
+    EXPECT_NE(std::system(cmd.c_str()), 0) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(base / "out")) << c.what << ": lists were written";
+  }
   std::filesystem::remove_all(base);
 }
 

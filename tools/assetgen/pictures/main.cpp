@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "art.h"
 #include "platform/cp1251.h"
@@ -79,9 +80,11 @@ int main(int argc, char** argv) {
     src.texts.Load(assets / "texts.txt");
     src.shapes.Load(assets / "shapes.txt");
     art::LoadFonts(argv[3]);
-    std::filesystem::create_directories(out);
+    // Every list is drawn before any is written, so a broken source leaves the lists of the
+    // last good build in place rather than a mixture.
+    std::vector<art::Pictures> drawn;
     for (const List& list : kLists) {
-      art::Pictures pictures;
+      art::Pictures& pictures = drawn.emplace_back();
       list.fill(pictures, src);
       for (platform::Picture& p : pictures) {
         if (argc == 6) {
@@ -90,10 +93,13 @@ int main(int argc, char** argv) {
         }
         p.Name = platform::Utf8To1251(p.Name);  // the lists hold their names in 1251
       }
-      // Written beside the target and renamed, so a failed run leaves no half-written list.
-      const std::filesystem::path target = out / list.file;
-      const std::filesystem::path temp = out / (std::string(list.file) + ".part");
-      platform::WriteDxgFile(temp.string(), pictures);
+    }
+    std::filesystem::create_directories(out);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      // Written beside the target and renamed, so a failed write leaves no half-written list.
+      const std::filesystem::path target = out / kLists[i].file;
+      const std::filesystem::path temp = out / (std::string(kLists[i].file) + ".part");
+      platform::WriteDxgFile(temp.string(), drawn[i]);
       std::filesystem::rename(temp, target);
     }
   } catch (const art::SourceError& e) {

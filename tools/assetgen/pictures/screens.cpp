@@ -67,6 +67,14 @@ double Paragraphs(cairo_t* cr, const Sources& src, const std::vector<std::string
   return y;
 }
 
+// A text that has grown past its plate stops the build, rather than being cut off unseen.
+void CheckFits(double bottom, double limit, const std::string& what) {
+  if (bottom > limit)
+    throw SourceError{"the text of " + what + " does not fit its picture: it reaches y " +
+                      std::to_string(static_cast<int>(bottom)) + " of " +
+                      std::to_string(static_cast<int>(limit))};
+}
+
 // A thin line with a bright middle, the divider of every plate.
 void Divider(cairo_t* cr, const Sources& src, double x1, double x2, double y) {
   const Rgb steel = src.palette["steel"];
@@ -247,6 +255,7 @@ void Order(Pictures& list, const Sources& src) {
     DrawText(cr, what, 104, y, Align::Left, src.palette["ice"]);
     y += 15.5;
   }
+  CheckFits(y - 8, kDocH - 6, "[order]");
   list.push_back(c.ToPicture("prikaz1"));
 }
 
@@ -385,6 +394,7 @@ void Victory(Pictures& list, const Sources& src) {
                         src.palette["ice"]);
   // The victory parade: three fighters in formation, engines burning.
   const Rgb engine = src.palette["engine"];
+  CheckFits(y, 340, "[victory]");
   const double k = 1.1, top = std::max(y - 4, 322.0);
   for (int f = 0; f < 3; ++f) {
     const double x = kDocW / 2.0 - 12 * k + (f - 1) * 44, fy = top + (f == 1 ? 0 : 12);
@@ -419,6 +429,7 @@ void Dismissal(Pictures& list, const Sources& src) {
   cairo_stroke(cr);
   double y = Paragraphs(cr, src, src.texts.Lines("dismissal"), 22, 214, kDocW - 44, 13, 17,
                         src.palette["ice"]);
+  CheckFits(y, 300, "[dismissal]");
   // The centre's stamp, set at a slant.
   cairo_save(cr);
   cairo_translate(cr, kDocW / 2.0 + 40, std::max(y + 40, 320.0));
@@ -676,7 +687,8 @@ void ItemInfos(Pictures& list, const Sources& src) {
                    src.palette["ink"]);
     Divider(cr, src, 126, w - 16, 40);
     std::vector<std::string> body(text.begin() + 1, text.end());
-    Paragraphs(cr, src, body, 126, 60, w - 142, 12, 16, src.palette["ice"]);
+    CheckFits(Paragraphs(cr, src, body, 126, 60, w - 142, 12, 16, src.palette["ice"]) - 12, h - 26,
+              "[info_" + std::to_string(item) + "]");
     auto [label, price] = Columns(items[item]);
     if (!price.empty()) {
       UseFont(cr, Font::SansBold, 13);
