@@ -61,21 +61,16 @@ HallOfFameTable ReadHallOfFame() {
 }
 
 void WriteHallOfFame(const HallOfFameTable& table) {
-  {
-    std::ofstream file(HallOfFameTempFile, std::ios::binary | std::ios::trunc);
-    for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Names[i] << '\n';
-    for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Scores[i] << '\n';
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(HallOfFameTempFile, ignored);
-      throw platform::Error("Cannot create file \"scor\"");
-    }
-  }
-  if (std::rename(HallOfFameTempFile, HallOfFameFile) != 0) {
+  const platform::Error failed("Cannot create file \"scor\"");
+  std::ofstream file(HallOfFameTempFile, std::ios::binary | std::ios::trunc);
+  if (!file) throw failed;
+  for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Names[i] << '\n';
+  for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Scores[i] << '\n';
+  file.close();
+  if (!file || std::rename(HallOfFameTempFile, HallOfFameFile) != 0) {
     std::error_code ignored;
     std::filesystem::remove(HallOfFameTempFile, ignored);
-    throw platform::Error("Cannot create file \"scor\"");
+    throw failed;
   }
 }
 
