@@ -453,7 +453,7 @@ void DrawSpace(cairo_t* cr, const Sources& src, int w, int h, uint64_t seed, dou
     double cx = rng.Range(-0.1, 1.1) * w, cy = rng.Range(-0.1, 1.1) * h;
     double r = rng.Range(0.12, 0.35) * std::max(w, h);
     Rgb c = Mix(n1, n2, rng.Uniform());
-    double a = rng.Range(0.04, 0.12) * nebula;
+    double a = rng.Range(0.06, 0.16) * nebula;
     cairo_pattern_t* cloud = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(cloud, 0, c.r, c.g, c.b, a);
     cairo_pattern_add_color_stop_rgba(cloud, 0.6, c.r, c.g, c.b, a * 0.4);
@@ -474,7 +474,7 @@ void DrawSpace(cairo_t* cr, const Sources& src, int w, int h, uint64_t seed, dou
     double s = 0.6 + b * 1.2;
     cairo_rectangle(cr, std::floor(x), std::floor(y), s, s);
     cairo_fill(cr);
-    if (b > 0.55) DrawSparkle(cr, std::floor(x) + 0.5, std::floor(y) + 0.5, 2 + b * 4, c, b);
+    if (b > 0.7) DrawSparkle(cr, std::floor(x) + 0.5, std::floor(y) + 0.5, 2 + b * 4, c, b);
   }
   cairo_restore(cr);
 }
