@@ -45,8 +45,8 @@ TEST_P(SmallExplosionEntries, ThirteenTakeTurnsThenEntry14IsTakenOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Busy, SmallExplosionEntries,
-                         ::testing::Values(std::tuple{0, 1}, std::tuple{5, 6}, std::tuple{13, 14},
-                                           std::tuple{14, 14}));
+                         ::testing::Values(std::tuple{0, 1}, std::tuple{5, 6}, std::tuple{12, 13},
+                                           std::tuple{13, 14}, std::tuple{14, 14}));
 
 // ---- destroyed enemies ----
 
