@@ -102,7 +102,7 @@ TEST(SoundSource, ARenderIsLevelledToItsPunchAndKeepsBelowItsPeak) {
   EXPECT_NEAR(PeakDb(soundgen::Render(loud)), -6, 0.1);
 }
 
-class Generator : public testing::Test {
+class SoundGenerator : public testing::Test {
  protected:
   void SetUp() override {
     root_ =
@@ -128,7 +128,7 @@ class Generator : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(Generator, MakesTheSameBytesOnEveryRunAsTheBuildDid) {
+TEST_F(SoundGenerator, MakesTheSameBytesOnEveryRunAsTheBuildDid) {
   std::string names;
   std::istringstream in(SOUND_NAMES);
   for (std::string name; std::getline(in, name, ',');) names += name + " ";
@@ -144,7 +144,7 @@ TEST_F(Generator, MakesTheSameBytesOnEveryRunAsTheBuildDid) {
   }
 }
 
-TEST_F(Generator, ABadSourceFailsTheRunAndLeavesNoHalfFile) {
+TEST_F(SoundGenerator, ABadSourceFailsTheRunAndLeavesNoHalfFile) {
   std::ofstream(root_ / "good.snd") << "voice\n  pitch 440\n  length 0.05\n";
   std::ofstream(root_ / "bad.snd") << "voice\n  pitch 440\n  length forever\n";
   EXPECT_NE(Run(root_, root_ / "out", "good bad missing"), 0);
