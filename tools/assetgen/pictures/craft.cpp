@@ -1,6 +1,8 @@
 // The craft and everything that flies: the fighter, the seven enemy types, the shots, the
 // missile and torpedo, the diamond, the meteors and the stars.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art.h"
 
@@ -151,53 +153,84 @@ void AddStars(Pictures& list, const Sources& src) {
 }
 
 void AddMeteors(Pictures& list, const Sources& src) {
-  const Rgb rock = src.palette["rock"], dark = src.palette["rock_dark"], ink = src.palette["ink"];
+  const Rgb rock = src.palette["rock"], dark = src.palette["rock_dark"];
   // Every meteor is drawn in the box of the first, so all five share one size.
   const int size = 24;
+  const double cx = size / 2.0, cy = size / 2.0;
+  // The light of every picture: from the top left, a little towards the viewer.
+  const double lx = -0.55, ly = -0.6, lz = 0.58;
   for (int shape = 1; shape <= 5; ++shape) {
     Rng rng(0x6d65746f72ull + shape);
+    // A lumpy outline: a circle bent by a few waves of random phase.
+    double amp[3], phase[3];
+    for (int k = 0; k < 3; ++k) {
+      amp[k] = rng.Range(0.04, 0.12);
+      phase[k] = rng.Range(0, 2 * M_PI);
+    }
+    const double base = 9.0 + (shape % 3) * 0.6;
+    auto radius = [&](double a) {
+      double r = 1.0;
+      for (int k = 0; k < 3; ++k) r += amp[k] * std::sin((k + 2) * a + phase[k]);
+      return base * r;
+    };
+    struct Crater {
+      double x, y, r;
+    };
+    std::vector<Crater> craters;
+    for (int k = 0; k < 3 + shape % 3; ++k) {
+      double a = rng.Range(0, 2 * M_PI), d = rng.Range(0, base * 0.6);
+      craters.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rng.Range(1.4, 2.8)});
+    }
+    const Rgb tint = Mix(rock, dark, 0.15 * (shape % 3));
     Canvas c(size, size);
-    cairo_t* cr = c.cr();
-    const double cx = size / 2.0, cy = size / 2.0;
-    const int corners = 9 + shape;
-    const double base = 8.5 + (shape % 3) * 0.8;
-    Rgb tint = Mix(rock, shape % 2 ? dark : Rgb{0.62, 0.5, 0.4}, 0.25);
-    cairo_new_path(cr);
-    for (int k = 0; k < corners; ++k) {
-      double a = 2 * M_PI * k / corners;
-      double r = base * rng.Range(0.78, 1.12);
-      double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
-      if (k == 0)
-        cairo_move_to(cr, x, y);
-      else
-        cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
-    cairo_pattern_t* lit = cairo_pattern_create_radial(cx - 4, cy - 4, 1, cx, cy, base * 1.2);
-    const Rgb hi = Scale(tint, 1.3), lo = Scale(tint, 0.35);
-    cairo_pattern_add_color_stop_rgb(lit, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(lit, 0.55, tint.r, tint.g, tint.b);
-    cairo_pattern_add_color_stop_rgb(lit, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, lit);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(lit);
-    SetColour(cr, ink, 0.9);
-    cairo_set_line_width(cr, 1);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-    // Craters: a dark hollow with a lit lower rim, the light coming from the top left.
-    const int craters = 2 + shape % 3;
-    for (int k = 0; k < craters; ++k) {
-      double a = rng.Range(0, 2 * M_PI), d = rng.Range(0, base * 0.55);
-      double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d, r = rng.Range(1.3, 2.6);
-      SetColour(cr, Scale(tint, 0.45), 0.9);
-      cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-      cairo_fill(cr);
-      SetColour(cr, Scale(tint, 1.35), 0.7);
-      cairo_set_line_width(cr, 0.8);
-      cairo_arc(cr, x, y, r, 0.1 * M_PI, 0.9 * M_PI);
-      cairo_stroke(cr);
-    }
+    unsigned char* data = cairo_image_surface_get_data(c.surface());
+    const int stride = cairo_image_surface_get_stride(c.surface());
+    for (int py = 0; py < size; ++py)
+      for (int px = 0; px < size; ++px) {
+        double r = 0, g = 0, b = 0, cover = 0;
+        // Four samples a pixel smooth the rock's edge.
+        for (int sy = 0; sy < 2; ++sy)
+          for (int sx = 0; sx < 2; ++sx) {
+            double x = px + 0.25 + 0.5 * sx - cx, y = py + 0.25 + 0.5 * sy - cy;
+            double d = std::hypot(x, y), edge = radius(std::atan2(y, x));
+            if (d >= edge) continue;
+            double nx = x / edge, ny = y / edge,
+                   nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+            double shade = 0.0;
+            for (const Crater& k : craters) {
+              double dx = px + 0.5 - k.x, dy = py + 0.5 - k.y, dk = std::hypot(dx, dy);
+              if (dk < k.r) {
+                // Inside a crater the wall facing the light is in shadow, the far wall lit.
+                double t = dk / k.r;
+                nx -= dx / k.r * 0.9 * t;
+                ny -= dy / k.r * 0.9 * t;
+                shade -= 0.12;
+              }
+            }
+            double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+            double light = std::max(0.0, (nx * lx + ny * ly + nz * lz) / len);
+            double grain = (static_cast<double>(rng.Next() % 1000) / 1000.0 - 0.5) * 0.08;
+            double k = std::clamp(0.2 + 1.25 * light + shade + grain, 0.08, 1.45);
+            Rgb col = Scale(tint, k);
+            // The rim darkens toward the outline, the game's dark edge.
+            double rim = std::clamp((edge - d) / 0.9, 0.0, 1.0);
+            col = Mix(src.palette["ink"], col, 0.45 + 0.55 * rim);
+            r += col.r;
+            g += col.g;
+            b += col.b;
+            cover += 1;
+          }
+        if (cover == 0) continue;
+        const double a = cover / 4;
+        auto byte = [a](double v) {
+          return static_cast<uint32_t>(std::clamp(v / 4, 0.0, 1.0) * 255 + 0.5);
+        };
+        uint32_t alpha = static_cast<uint32_t>(a * 255 + 0.5);
+        // Premultiplied, as cairo keeps its pixels.
+        reinterpret_cast<uint32_t*>(data + py * stride)[px] =
+            (alpha << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+      }
+    cairo_surface_mark_dirty(c.surface());
     list.push_back(c.ToPicture("meteor" + std::to_string(shape) + "1"));
   }
 }
