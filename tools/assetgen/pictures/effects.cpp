@@ -235,7 +235,7 @@ void AddReturnBanners(Pictures& list, const Sources& src) {
     UseFont(cr, Font::SansBold, 10);
     DrawText(cr, src.texts.Line("mission_done"), 80, 17, Align::Centre, green, 0.8,
              src.palette["ink"]);
-    UseFont(cr, Font::SansBold, 14);
+    UseFont(cr, Font::SansBold, 12.5);
     const std::string word = src.texts.Line("return");
     double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 15);
     DrawGlowText(cr, word, 80, 38, Align::Centre, amber, src.palette["ember"], 1.5 + k, 0.6);
