@@ -32,8 +32,12 @@ struct KindRow {
   int32_t Z;
 };
 
-Place ShipPlace(int32_t) { return {Ship.X, Ship.Y}; }
+Place ShipPlace(int32_t) {
+  return {Ship.X, Ship.Y};
+}
 
+// One row a kind, as the table reads best.
+// clang-format off
 const std::array<KindRow, 32> Kinds = {{
     {"fl", &TForm1::DXImageList1, "flyer1", nullptr, ShipPlace, {}, 2},
     {"en", &TForm1::DXImageList6, "enemy", [](int32_t i) { return Enemies[i].Type; },
@@ -73,6 +77,7 @@ const std::array<KindRow, 32> Kinds = {{
     // A meteor takes its entry's place, layer and shape in its first frame.
     {"meteor", &TForm1::meteorlist, "meteor11", nullptr, nullptr, {1, 1}, 0},
 }};
+// clang-format on
 
 std::string CreationImage(const KindRow& row, int32_t i) {
   std::string name(row.Prefix);
@@ -122,7 +127,9 @@ void SpawnLetter(char character, int32_t x, int32_t y) {
   new spr(Form1->DXSpriteEngine1, std::string_view(&character, 1), TextGeneration, x, y);
 }
 
-void ShowShip() { SpawnSprite("fl", 1); }
+void ShowShip() {
+  SpawnSprite("fl", 1);
+}
 
 // The title lies in layer -1 under the menu in layer 1; the new generation clears every
 // letter on screen in the next frame.

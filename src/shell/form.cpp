@@ -97,13 +97,15 @@ void TForm1::FormCreate() {
 
 void TForm1::FormClose() {
   if (SoundEnabled) CloseSoundChannels();
-  for (platform::ImageList* list : {&DXImageList1, &DXImageList2, &DXImageList3, &DXImageList4,
-                                    &DXImageList5, &DXImageList6, &DXImageList7, &bazalist,
-                                    &meteorlist})
+  for (platform::ImageList* list :
+       {&DXImageList1, &DXImageList2, &DXImageList3, &DXImageList4, &DXImageList5, &DXImageList6,
+        &DXImageList7, &bazalist, &meteorlist})
     list->Clear();
 }
 
-void TForm1::Close() { Backend.RequestClose(); }
+void TForm1::Close() {
+  Backend.RequestClose();
+}
 
 // A surface that cannot draw skips the whole frame: nothing moves, dies or is drawn. The move
 // count is always 16, however late the frame is.
@@ -144,7 +146,9 @@ void TForm1::Timer3Timer() {
 
 namespace {
 
-bool InFlight() { return GameState == Battle || GameState == ReturnToBase; }
+bool InFlight() {
+  return GameState == Battle || GameState == ReturnToBase;
+}
 
 // The returning ship slides to mid-field at 2 px a tick and stops anywhere in 248 .. 252; the
 // arrival banner is shown once, on the first tick within 3 px of 250.

@@ -41,11 +41,21 @@ struct Effect {
   int count;
 };
 constexpr std::array<Effect, 16> Effects = {{
-    {"vystrel1", {1, 13}, 2},   {"vzryven", {2, 8, 15}, 3}, {"vzryvfl", {3}, 1},
-    {"vzryvsn", {4, 22}, 2},    {"puskr", {5}, 1},          {"energy", {6}, 1},
-    {"vzryvt", {9}, 1},         {"laser", {10}, 1},         {"puskt", {11}, 1},
-    {"tumbler", {12, 17}, 2},   {"zhizn", {14}, 1},         {"almaz", {16, 18, 19}, 3},
-    {"otkaz", {20}, 1},         {"uluch", {21, 26}, 2},     {"triumph", {23}, 1},
+    {"vystrel1", {1, 13}, 2},
+    {"vzryven", {2, 8, 15}, 3},
+    {"vzryvfl", {3}, 1},
+    {"vzryvsn", {4, 22}, 2},
+    {"puskr", {5}, 1},
+    {"energy", {6}, 1},
+    {"vzryvt", {9}, 1},
+    {"laser", {10}, 1},
+    {"puskt", {11}, 1},
+    {"tumbler", {12, 17}, 2},
+    {"zhizn", {14}, 1},
+    {"almaz", {16, 18, 19}, 3},
+    {"otkaz", {20}, 1},
+    {"uluch", {21, 26}, 2},
+    {"triumph", {23}, 1},
     {"vystrelen", {24, 25}, 2},
 }};
 

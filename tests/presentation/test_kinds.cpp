@@ -59,6 +59,8 @@ std::function<void()> Put(T& entry, double x, double y) {
 }
 
 using F = TForm1;
+// One case a kind, as the table reads best.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, KindTest,
     ::testing::Values(
@@ -100,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"meteor", 9, [] { Put(Meteors[9], 300, 20)(); Meteors[9].Kind = 4; },
                  &F::meteorlist, "meteor11", 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.kind); });
+// clang-format on
 
 TEST_F(GameTest, ALetterStandsAtItsPlaceInLayerOneInTheCurrentGeneration) {
   Form().DXSpriteEngine1.Clear();

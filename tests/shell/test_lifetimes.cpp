@@ -12,7 +12,7 @@ struct LifetimeCase {
   const char* name;
   Effect* record;
   int32_t start_frame;
-  int ticks;        // ticks until Active drops
+  int ticks;  // ticks until Active drops
   int32_t end_frame;
 };
 
@@ -57,8 +57,8 @@ TEST_F(GameTest, ThePauseBannerCyclesOneToTenForAsLongAsThePauseLasts) {
     Form().Timer4Timer();
     frames.push_back(PauseBanner.Frame);
   }
-  EXPECT_EQ(frames, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8,
-                                          9, 10, 1}));
+  EXPECT_EQ(frames, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9,  10, 1,
+                                          2, 3, 4, 5, 6, 7, 8, 9, 10, 1}));
   EXPECT_TRUE(PauseBanner.Active);
 }
 

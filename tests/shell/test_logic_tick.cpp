@@ -61,20 +61,14 @@ void LayOutField(int16_t state) {
 }
 
 struct Ran {
-  bool stars, pickups, extra_life, meteors, ship, enemies, player_shells, enemy_shells,
-      missiles, torpedo;
+  bool stars, pickups, extra_life, meteors, ship, enemies, player_shells, enemy_shells, missiles,
+      torpedo;
 };
 
 Ran Observe() {
-  return {Stars[1].Y != 100,
-          Diamonds[1].Y != 200,
-          Ship.Lives != 3,
-          Meteors[1].Y != -50,
-          Ship.X != 250,
-          Enemies[1].Y != 40,
-          PlayerShells[1].Y != 300,
-          EnemyShells[1].Y != 100,
-          Missiles[1].X != -50,
+  return {Stars[1].Y != 100,        Diamonds[1].Y != 200,    Ship.Lives != 3,
+          Meteors[1].Y != -50,      Ship.X != 250,           Enemies[1].Y != 40,
+          PlayerShells[1].Y != 300, EnemyShells[1].Y != 100, Missiles[1].X != -50,
           Torpedo.X != -50};
 }
 
@@ -105,14 +99,12 @@ constexpr Ran Everything{true, true, true, true, true, true, true, true, true, t
 constexpr Ran ShellsOnly{false, false, false, false, false, false, true, true, false, false};
 constexpr Ran Returning{true, false, false, false, false, false, true, true, true, true};
 
-INSTANTIATE_TEST_SUITE_P(States, LogicTickTest,
-                         ::testing::Values(StateCase{Battle, Everything},
-                                           StateCase{ReturnToBase, Returning},
-                                           StateCase{GameOver, ShellsOnly},
-                                           StateCase{Menu, ShellsOnly},
-                                           StateCase{AtBase, ShellsOnly},
-                                           StateCase{Debriefing, ShellsOnly}),
-                         [](const auto& info) { return "State" + std::to_string(info.param.state); });
+INSTANTIATE_TEST_SUITE_P(
+    States, LogicTickTest,
+    ::testing::Values(StateCase{Battle, Everything}, StateCase{ReturnToBase, Returning},
+                      StateCase{GameOver, ShellsOnly}, StateCase{Menu, ShellsOnly},
+                      StateCase{AtBase, ShellsOnly}, StateCase{Debriefing, ShellsOnly}),
+    [](const auto& info) { return "State" + std::to_string(info.param.state); });
 
 TEST_F(GameTest, LogicTickMovesNoAbsentShipAndNoIdleHeavyWeapon) {
   LayOutField(Battle);

@@ -49,15 +49,27 @@ void GameTest::Restart() {
   GameTest::SetUp();
 }
 
-platform::HeadlessBackend& GameTest::Backend() { return *backend_; }
-TForm1& GameTest::Form() { return *form_; }
-void GameTest::Advance(int ms) { backend_->Advance(ms); }
+platform::HeadlessBackend& GameTest::Backend() {
+  return *backend_;
+}
+TForm1& GameTest::Form() {
+  return *form_;
+}
+void GameTest::Advance(int ms) {
+  backend_->Advance(ms);
+}
 void GameTest::Frame() {
   backend_->Guarded([] { Form1->DXTimer1Timer(); });
 }
-std::string GameTest::Line(int y) { return ScreenLine(y); }
-int GameTest::CountSprites(std::string_view kind) { return ::CountSprites(kind); }
-const std::vector<std::string>& GameTest::Messages() { return backend_->Messages(); }
+std::string GameTest::Line(int y) {
+  return ScreenLine(y);
+}
+int GameTest::CountSprites(std::string_view kind) {
+  return ::CountSprites(kind);
+}
+const std::vector<std::string>& GameTest::Messages() {
+  return backend_->Messages();
+}
 
 GameFilesCopy::GameFilesCopy() {
   std::random_device rd;

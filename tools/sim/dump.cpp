@@ -16,10 +16,14 @@ using Json = nlohmann::ordered_json;
 
 Json ToJson(const Value& v) {
   switch (v.type) {
-    case Value::Type::Flag: return v.number != 0;
-    case Value::Type::Int: return static_cast<long long>(v.number);
-    case Value::Type::Real: return v.number;
-    case Value::Type::Text: return v.text;
+    case Value::Type::Flag:
+      return v.number != 0;
+    case Value::Type::Int:
+      return static_cast<long long>(v.number);
+    case Value::Type::Real:
+      return v.number;
+    case Value::Type::Text:
+      return v.text;
   }
   return nullptr;
 }
@@ -53,7 +57,8 @@ Json Enemies() {
 Json Lines() {
   Json out = Json::array();
   for (int y : ScreenLineRows())
-    out.push_back({{"y", y}, {"field", ScreenLine(y, -1000000, 500)},
+    out.push_back({{"y", y},
+                   {"field", ScreenLine(y, -1000000, 500)},
                    {"panel", ScreenLine(y, 500, 1000000)}});
   return out;
 }

@@ -30,7 +30,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       char* end = nullptr;
       errno = 0;
       const unsigned long long v = std::strtoull(argv[++i], &end, 10);
-      if (errno != 0 || *end != '\0' || argv[i][0] == '-' || argv[i][0] == '\0') return std::nullopt;
+      if (errno != 0 || *end != '\0' || argv[i][0] == '-' || argv[i][0] == '\0')
+        return std::nullopt;
       o.seed = v;
     } else if (a == "--workdir" && i + 1 < argc) {
       o.workdir = argv[++i];

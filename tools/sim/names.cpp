@@ -29,16 +29,23 @@ struct Ref {
   std::function<std::optional<std::string>(const Value&)> set;
 };
 
-bool Numeric(const Value& v) { return v.type != Value::Type::Text; }
+bool Numeric(const Value& v) {
+  return v.type != Value::Type::Text;
+}
 
-Value Of(double v) { return Value::Real(v); }
-Value Of(bool v) { return Value::Flag(v); }
+Value Of(double v) {
+  return Value::Real(v);
+}
+Value Of(bool v) {
+  return Value::Flag(v);
+}
 template <typename I>
-  requires std::is_integral_v<I>
-Value Of(I v) {
+requires std::is_integral_v<I> Value Of(I v) {
   return Value::Int(static_cast<double>(v));
 }
-Value Of(const std::string& v) { return Value::Text(platform::Cp1251ToUtf8(v)); }
+Value Of(const std::string& v) {
+  return Value::Text(platform::Cp1251ToUtf8(v));
+}
 
 std::optional<std::string> Assign(double& to, const Value& v) {
   if (!Numeric(v)) return "a number is needed";
@@ -51,8 +58,7 @@ std::optional<std::string> Assign(bool& to, const Value& v) {
   return std::nullopt;
 }
 template <typename I>
-  requires std::is_integral_v<I>
-std::optional<std::string> Assign(I& to, const Value& v) {
+requires std::is_integral_v<I> std::optional<std::string> Assign(I& to, const Value& v) {
   if (!Numeric(v) || v.number != std::floor(v.number) ||
       v.number < static_cast<double>(std::numeric_limits<I>::min()) ||
       v.number > static_cast<double>(std::numeric_limits<I>::max()))
@@ -81,22 +87,31 @@ std::pair<std::string, std::function<Ref(T&)>> F(const char* name, M T::*m) {
 }
 
 const Fields<Projectile>& ProjectileFields() {
-  static const Fields<Projectile> f = {
-      F("X", &Projectile::X),         F("Y", &Projectile::Y),
-      F("VelocityX", &Projectile::VelocityX), F("VelocityY", &Projectile::VelocityY),
-      F("SteerX", &Projectile::SteerX), F("SteerY", &Projectile::SteerY),
-      F("Active", &Projectile::Active), F("Kind", &Projectile::Kind),
-      F("Angle", &Projectile::Angle),   F("SpinFrame", &Projectile::SpinFrame)};
+  static const Fields<Projectile> f = {F("X", &Projectile::X),
+                                       F("Y", &Projectile::Y),
+                                       F("VelocityX", &Projectile::VelocityX),
+                                       F("VelocityY", &Projectile::VelocityY),
+                                       F("SteerX", &Projectile::SteerX),
+                                       F("SteerY", &Projectile::SteerY),
+                                       F("Active", &Projectile::Active),
+                                       F("Kind", &Projectile::Kind),
+                                       F("Angle", &Projectile::Angle),
+                                       F("SpinFrame", &Projectile::SpinFrame)};
   return f;
 }
 const Fields<Enemy>& EnemyFields() {
-  static const Fields<Enemy> f = {
-      F("X", &Enemy::X),           F("Y", &Enemy::Y),
-      F("VelocityX", &Enemy::VelocityX), F("VelocityY", &Enemy::VelocityY),
-      F("SteerX", &Enemy::SteerX), F("SteerY", &Enemy::SteerY),
-      F("Attacking", &Enemy::Attacking), F("Type", &Enemy::Type),
-      F("HitPoints", &Enemy::HitPoints), F("Alive", &Enemy::Alive),
-      F("Angle", &Enemy::Angle),   F("ScoreValue", &Enemy::ScoreValue)};
+  static const Fields<Enemy> f = {F("X", &Enemy::X),
+                                  F("Y", &Enemy::Y),
+                                  F("VelocityX", &Enemy::VelocityX),
+                                  F("VelocityY", &Enemy::VelocityY),
+                                  F("SteerX", &Enemy::SteerX),
+                                  F("SteerY", &Enemy::SteerY),
+                                  F("Attacking", &Enemy::Attacking),
+                                  F("Type", &Enemy::Type),
+                                  F("HitPoints", &Enemy::HitPoints),
+                                  F("Alive", &Enemy::Alive),
+                                  F("Angle", &Enemy::Angle),
+                                  F("ScoreValue", &Enemy::ScoreValue)};
   return f;
 }
 const Fields<Effect>& EffectFields() {
@@ -111,29 +126,28 @@ const Fields<Star>& StarFields() {
   return f;
 }
 const Fields<Pickup>& PickupFields() {
-  static const Fields<Pickup> f = {F("X", &Pickup::X), F("Y", &Pickup::Y),
-                                   F("Kind", &Pickup::Kind), F("Active", &Pickup::Active)};
+  static const Fields<Pickup> f = {F("X", &Pickup::X), F("Y", &Pickup::Y), F("Kind", &Pickup::Kind),
+                                   F("Active", &Pickup::Active)};
   return f;
 }
 const Fields<ShipRecord>& ShipFields() {
-  static const Fields<ShipRecord> f = {
-      F("X", &ShipRecord::X),
-      F("Y", &ShipRecord::Y),
-      F("VelocityX", &ShipRecord::VelocityX),
-      F("Speed", &ShipRecord::Speed),
-      F("VelocityY", &ShipRecord::VelocityY),
-      F("Energy", &ShipRecord::Energy),
-      F("EnergyPending", &ShipRecord::EnergyPending),
-      F("Active", &ShipRecord::Active),
-      F("Lives", &ShipRecord::Lives),
-      F("Score", &ShipRecord::Score),
-      F("LifeScoreMark", &ShipRecord::LifeScoreMark),
-      F("MissileCount", &ShipRecord::MissileCount),
-      F("TorpedoCount", &ShipRecord::TorpedoCount),
-      F("ShellCount", &ShipRecord::ShellCount),
-      F("DiamondCount", &ShipRecord::DiamondCount),
-      F("FireInterval", &ShipRecord::FireInterval),
-      F("LastShotTime", &ShipRecord::LastShotTime)};
+  static const Fields<ShipRecord> f = {F("X", &ShipRecord::X),
+                                       F("Y", &ShipRecord::Y),
+                                       F("VelocityX", &ShipRecord::VelocityX),
+                                       F("Speed", &ShipRecord::Speed),
+                                       F("VelocityY", &ShipRecord::VelocityY),
+                                       F("Energy", &ShipRecord::Energy),
+                                       F("EnergyPending", &ShipRecord::EnergyPending),
+                                       F("Active", &ShipRecord::Active),
+                                       F("Lives", &ShipRecord::Lives),
+                                       F("Score", &ShipRecord::Score),
+                                       F("LifeScoreMark", &ShipRecord::LifeScoreMark),
+                                       F("MissileCount", &ShipRecord::MissileCount),
+                                       F("TorpedoCount", &ShipRecord::TorpedoCount),
+                                       F("ShellCount", &ShipRecord::ShellCount),
+                                       F("DiamondCount", &ShipRecord::DiamondCount),
+                                       F("FireInterval", &ShipRecord::FireInterval),
+                                       F("LastShotTime", &ShipRecord::LastShotTime)};
   return f;
 }
 
@@ -315,14 +329,17 @@ int Played(const platform::HeadlessBackend& backend, const std::string& name) {
 
 std::string Value::Show() const {
   switch (type) {
-    case Type::Flag: return number != 0 ? "true" : "false";
-    case Type::Int: return std::to_string(static_cast<long long>(number));
+    case Type::Flag:
+      return number != 0 ? "true" : "false";
+    case Type::Int:
+      return std::to_string(static_cast<long long>(number));
     case Type::Real: {
       char buf[64];
       auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
       return std::string(buf, end);
     }
-    case Type::Text: return "\"" + text + "\"";
+    case Type::Text:
+      return "\"" + text + "\"";
   }
   return {};
 }

@@ -76,11 +76,14 @@ std::string Arguments(const std::string& command, const std::string& line, std::
 
 std::optional<int> KeyCode(const std::string& name) {
   static const std::vector<std::pair<std::string, int>> keys = {
-      {"Left", platform::VK_LEFT},   {"Right", platform::VK_RIGHT}, {"Up", platform::VK_UP},
-      {"Down", platform::VK_DOWN},   {"Space", platform::VK_SPACE}, {"Ctrl", platform::VK_CONTROL},
-      {"F1", platform::VK_F1},       {"F2", platform::VK_F2},       {"F3", platform::VK_F3},
-      {"F4", platform::VK_F4},       {"F5", platform::VK_F5},       {"F6", platform::VK_F6},
-      {"Enter", platform::VK_RETURN}, {"Esc", platform::VK_ESCAPE}, {"Backspace", platform::VK_BACK}};
+      {"Left", platform::VK_LEFT},     {"Right", platform::VK_RIGHT},
+      {"Up", platform::VK_UP},         {"Down", platform::VK_DOWN},
+      {"Space", platform::VK_SPACE},   {"Ctrl", platform::VK_CONTROL},
+      {"F1", platform::VK_F1},         {"F2", platform::VK_F2},
+      {"F3", platform::VK_F3},         {"F4", platform::VK_F4},
+      {"F5", platform::VK_F5},         {"F6", platform::VK_F6},
+      {"Enter", platform::VK_RETURN},  {"Esc", platform::VK_ESCAPE},
+      {"Backspace", platform::VK_BACK}};
   for (const auto& [n, code] : keys)
     if (n == name) return code;
   auto v = ParseLiteral(name);
@@ -207,7 +210,10 @@ void Runner::ReportTimers(std::ostream& out) const {
     std::vector<double> iv = f.intervals;
     std::sort(iv.begin(), iv.end());
     const double mean = iv.empty() ? 0 : std::accumulate(iv.begin(), iv.end(), 0.0) / iv.size();
-    const double p99 = iv.empty() ? 0 : iv[std::min(iv.size() - 1, static_cast<std::size_t>(std::ceil(iv.size() * 0.99)) - 1)];
+    const double p99 =
+        iv.empty() ? 0
+                   : iv[std::min(iv.size() - 1,
+                                 static_cast<std::size_t>(std::ceil(iv.size() * 0.99)) - 1)];
     char row[128];
     std::snprintf(row, sizeof row, "%-9s %-7lld %-8.0f %-8.2f %.2f\n", t->Name().c_str(),
                   static_cast<long long>(f.fired), std::floor(f.due), mean, p99);
@@ -215,8 +221,8 @@ void Runner::ReportTimers(std::ostream& out) const {
   }
 }
 
-std::string Runner::Execute(const std::string& command, const std::string& rest,
-                            std::ostream& err, Outcome& outcome) {
+std::string Runner::Execute(const std::string& command, const std::string& rest, std::ostream& err,
+                            Outcome& outcome) {
   const std::vector<std::string> w = Words(rest);
   auto guarded = [&](const std::function<void()>& fn) { backend_.Guarded(fn); };
   if (command == "wait") {

@@ -17,7 +17,7 @@ enum Outcome { Done = 0, ExpectFailed = 1, ScriptError = 2 };
 // Wall-clock figures of one timer in --realtime.
 struct TimerFigures {
   int64_t fired = 0;
-  double due = 0;                  // ticks due over the time it was enabled
+  double due = 0;                 // ticks due over the time it was enabled
   std::vector<double> intervals;  // ms between consecutive ticks while it stayed enabled
   double last_tick_ms = -1;
 };
