@@ -65,9 +65,11 @@ std::optional<int64_t> Scheduler::NextDue() const {
 }
 
 int Scheduler::RunDue() {
+  // What is due at the start of the call fires, each timer once at most, so slow handlers on the
+  // wall clock cannot keep the loop from its events.
+  const int64_t now = clock_.NowMs();
   int fired = 0;
   for (;;) {
-    const int64_t now = clock_.NowMs();
     Timer* next = nullptr;
     // The earliest due wins; among equals the first added, since only a strictly earlier one
     // replaces it.
@@ -76,8 +78,9 @@ int Scheduler::RunDue() {
         next = t;
     if (!next) return fired;
     // A late timer fires once; the next tick keeps the rhythm unless that too is already past.
+    const int64_t late_now = std::max(now, clock_.NowMs());
     int64_t due = next->due_ms_ + next->interval_ms_;
-    if (due <= now) due = now + next->interval_ms_;
+    if (due <= late_now) due = late_now + next->interval_ms_;
     next->due_ms_ = due;
     ++next->ticks_;
     ++fired;

@@ -55,6 +55,19 @@ TEST_F(SchedulerTest, LateTimerFiresOnceAndKeepsItsRhythm) {
   EXPECT_EQ(scheduler.RunDue(), 0);
 }
 
+TEST_F(SchedulerTest, SlowHandlersCannotHoldTheLoopInOneCall) {
+  // Each tick takes longer than the interval, as on a machine that cannot keep up.
+  auto t = Make("T", 1);
+  t->OnTimer = [&] { clock.Advance(5); };
+  clock.Set(1);
+  EXPECT_EQ(scheduler.RunDue(), 1);
+  EXPECT_EQ(clock.NowMs(), 6);
+  // Due again already: the next call fires it once, due a full interval after that call.
+  EXPECT_EQ(scheduler.RunDue(), 1);
+  EXPECT_EQ(clock.NowMs(), 11);
+  EXPECT_EQ(t->DueMs(), 7);
+}
+
 TEST_F(SchedulerTest, SwitchingOnStartsAFreshIntervalAndTheSameValueChangesNothing) {
   auto t = Make("T", 100);
   AdvanceTo(50);
