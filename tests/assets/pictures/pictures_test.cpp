@@ -70,7 +70,7 @@ const std::vector<std::string>& GlyphSet() {
   return glyphs;
 }
 
-class Lists : public ::testing::Test {
+class PictureLists : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (const char* file :
@@ -83,15 +83,15 @@ class Lists : public ::testing::Test {
   }
   static std::map<std::string, ImageList> lists_;
 };
-std::map<std::string, ImageList> Lists::lists_;
+std::map<std::string, ImageList> PictureLists::lists_;
 
-TEST_F(Lists, HoldEveryImageTheGameAsksFor) {
+TEST_F(PictureLists, HoldEveryImageTheGameAsksFor) {
   for (const Required& list : RequiredNames())
     for (const std::string& name : list.names)
       EXPECT_NE(lists_.at(list.file).TryFind(name), nullptr) << name << " in " << list.file;
 }
 
-TEST_F(Lists, HoldTheGlyphSetUnderItsCodePageNames) {
+TEST_F(PictureLists, HoldTheGlyphSetUnderItsCodePageNames) {
   const ImageList& glyphs = lists_.at("pics/list3.dxg");
   for (const std::string& g : GlyphSet()) {
     std::string name = platform::Utf8To1251(g);
@@ -103,7 +103,7 @@ TEST_F(Lists, HoldTheGlyphSetUnderItsCodePageNames) {
   }
 }
 
-TEST_F(Lists, EveryPictureHasPixelsAndSomethingDrawn) {
+TEST_F(PictureLists, EveryPictureHasPixelsAndSomethingDrawn) {
   for (const auto& [file, list] : lists_)
     for (const Picture& p : list.Pictures()) {
       ASSERT_EQ(p.Rgba.size(), static_cast<size_t>(p.Width) * p.Height * 4) << p.Name;
@@ -114,7 +114,7 @@ TEST_F(Lists, EveryPictureHasPixelsAndSomethingDrawn) {
     }
 }
 
-TEST_F(Lists, CraftFitTheirHitBoxes) {
+TEST_F(PictureLists, CraftFitTheirHitBoxes) {
   const Picture& ship = Get("pics/list1.dxg", "flyer1");
   EXPECT_EQ(ship.Width, 24);
   EXPECT_EQ(ship.Height, 34);
@@ -143,7 +143,7 @@ TEST_F(Lists, CraftFitTheirHitBoxes) {
 
 // Later frames are drawn stretched into the box of the creation image, so a series keeps
 // one size; the meteors are all drawn in the box of the first.
-TEST_F(Lists, SeriesKeepOneSize) {
+TEST_F(PictureLists, SeriesKeepOneSize) {
   const std::vector<std::pair<std::string, Series>> series = {
       {"pics/list2.dxg", {"vzryv", 0, 5}},     {"pics/list2.dxg", {"vzryvf", 0, 5}},
       {"pics/list2.dxg", {"vzryvs", 1, 4}},    {"pics/list2.dxg", {"vzryvr", 1, 5}},
@@ -171,7 +171,7 @@ TEST_F(Lists, SeriesKeepOneSize) {
 
 // Each picture stands where its kind puts it; those over the battle or the base stay inside
 // the 500 x 450 field, the full pictures cover what their screen needs.
-TEST_F(Lists, PicturesFitWhereTheyStand) {
+TEST_F(PictureLists, PicturesFitWhereTheyStand) {
   struct Placed {
     std::string file, name;
     int x, y;
@@ -201,7 +201,7 @@ TEST_F(Lists, PicturesFitWhereTheyStand) {
   EXPECT_EQ(base.Height, 449);
 }
 
-TEST_F(Lists, ExplosionsCoverWhatTheyDestroy) {
+TEST_F(PictureLists, ExplosionsCoverWhatTheyDestroy) {
   // The torpedo's blast reaches 60 pixels round the torpedo; its picture, placed 20 up and
   // left of the torpedo, spreads well over the enemies it hits.
   const Picture& blast = Get("pics/list2.dxg", "vzryvt1");
@@ -217,7 +217,7 @@ TEST_F(Lists, ExplosionsCoverWhatTheyDestroy) {
 
 // The arrival animation starts with the ship where the glide stopped it (x about 250, y 400
 // on the surface, the picture at 165, 240), so the ship does not jump when its sprite goes.
-TEST_F(Lists, ArrivalBeginsWithTheShipInPlace) {
+TEST_F(PictureLists, ArrivalBeginsWithTheShipInPlace) {
   const Picture& first = Get("pics/list4.dxg", "vozvrat1");
   const Picture& ship = Get("pics/list1.dxg", "flyer1");
   const int ox = 250 - 165, oy = 400 - 240;
@@ -235,7 +235,7 @@ TEST_F(Lists, ArrivalBeginsWithTheShipInPlace) {
   EXPECT_GT(same, opaque * 8 / 10);
 }
 
-TEST_F(Lists, GlyphsFitTheirAdvance) {
+TEST_F(PictureLists, GlyphsFitTheirAdvance) {
   const ImageList& glyphs = lists_.at("pics/list3.dxg");
   const Picture& zero = Get("pics/list3.dxg", "0");
   for (const std::string& g : GlyphSet()) {
@@ -258,7 +258,7 @@ std::string ReadAll(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(Generator, SameSourcesGiveTheSameBytes) {
+TEST(PictureGenerator, SameSourcesGiveTheSameBytes) {
   const auto base =
       std::filesystem::temp_directory_path() / ("irventa-pictures-" + std::to_string(::getpid()));
   std::vector<std::filesystem::path> runs = {base / "a", base / "b"};
@@ -280,7 +280,7 @@ TEST(Generator, SameSourcesGiveTheSameBytes) {
 }
 
 // A broken source stops the build with a message and writes no list at all.
-TEST(Generator, RefusesBrokenSources) {
+TEST(PictureGenerator, RefusesBrokenSources) {
   struct Broken {
     const char* what;
     const char* file;
