@@ -154,7 +154,10 @@ class SdlBackend : public Backend {
 
   void ReportError(const std::string& utf8) override {
     std::cerr << (caption_.empty() ? "" : caption_ + ": ") << utf8 << '\n';
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption_.c_str(), utf8.c_str(), window_);
+    // Before the window is shown (start-up) the box stands alone.
+    const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption_.c_str(), utf8.c_str(),
+                             shown ? window_ : nullptr);
   }
 
   void SetEvents(WindowEvents events) override { events_ = std::move(events); }
