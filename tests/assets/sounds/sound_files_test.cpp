@@ -186,7 +186,8 @@ TEST(SoundFiles, EffectsAndMusicAreLevelledAgainstEachOther) {
     if (name == "mus1" || name == "nachalo" || name == "gameover" || name == "triumph") continue;
     const double punch = PunchDb(Sound(name).samples, 44100);
     EXPECT_GT(punch, music - 8) << name << " would be lost under the music";
-    EXPECT_LT(punch, music + 12) << name << " would drown the music";
+    // The torpedo's blast may tower over the music for a moment, no more than that.
+    EXPECT_LT(punch, music + 14) << name << " would drown the music";
   }
 }
 

@@ -100,6 +100,17 @@ TEST(SoundSource, ARenderIsLevelledToItsPunchAndKeepsBelowItsPeak) {
       soundgen::ParseText("punch -2\npeak -6\nvoice\n  wave square\n  pitch 200\n  length 0.5\n",
                           "tone.snd", fs::temp_directory_path());
   EXPECT_NEAR(PeakDb(soundgen::Render(loud)), -6, 0.1);
+
+  // Noise peaks well above its RMS; saturated, it reaches a punch that the bare noise cannot
+  // reach under the same peak.
+  const std::string noise = "punch -4\nvoice\n  wave noise\n  length 0.5\n";
+  const auto bare =
+      soundgen::Render(soundgen::ParseText(noise, "n.snd", fs::temp_directory_path()));
+  const auto dense = soundgen::Render(
+      soundgen::ParseText("saturate 3\n" + noise, "n.snd", fs::temp_directory_path()));
+  EXPECT_LT(PunchDb(bare, 44100), -5);
+  EXPECT_NEAR(PunchDb(dense, 44100), -4, 0.2);
+  EXPECT_LE(PeakDb(dense), -1);
 }
 
 class SoundGenerator : public testing::Test {

@@ -213,6 +213,9 @@ bool FileKey(const Line& line, Score& s) {
   } else if (key == "peak") {
     Arity(line, 1, 1);
     s.peak_db = Arg(line, 1, -60, -1);  // −1 dBFS is the ceiling of every file
+  } else if (key == "saturate") {
+    Arity(line, 1, 1);
+    s.drive = Arg(line, 1, 0.1, 10);
   } else if (key == "reverb") {
     Arity(line, 1, 3);
     s.reverb_mix = Arg(line, 1, 0, 1);

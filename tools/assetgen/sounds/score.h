@@ -123,6 +123,7 @@ struct Score {
   double reverb_mix = 0;
   double reverb_size = 0.8;
   double reverb_damp = 0.3;
+  double drive = 0;  // the whole mix saturated, so a blast gets denser without a higher peak
   double echo_delay = 0;
   double echo_feedback = 0;
   double echo_mix = 0;

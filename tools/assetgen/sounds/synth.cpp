@@ -308,10 +308,14 @@ std::vector<double> Mix(const Score& s) {
 }
 
 std::vector<int16_t> Render(const Score& s) {
-  const std::vector<double> mix = Mix(s);
+  std::vector<double> mix = Mix(s);
   double peak = 0;
   for (double v : mix) peak = std::max(peak, std::abs(v));
   if (peak == 0) throw SourceError(s.name + ": the sound is silent");
+  if (s.drive > 0) {
+    for (double& v : mix) v = std::tanh(s.drive * v / peak);
+    peak = std::tanh(s.drive);
+  }
   double scale = FromDb(s.peak_db) / peak;
   if (s.has_loudness) scale = std::min(scale, FromDb(s.loudness_db) / Rms(mix, mix.size()));
   if (s.has_punch) scale = std::min(scale, FromDb(s.punch_db) / Rms(mix, kSampleRate / 10));
