@@ -530,14 +530,33 @@ void BaseHangar(Pictures& list, const Sources& src) {
                src.palette["steel"]);
   UseFont(cr, Font::Sans, 11);
   DrawText(cr, src.texts.Line("base_sub"), kFieldW / 2.0, 52, Align::Centre, src.palette["amber"]);
-  // The deck with its stripes.
-  cairo_pattern_t* deck = cairo_pattern_create_linear(0, 236, 0, kFieldH);
-  cairo_pattern_add_color_stop_rgba(deck, 0, 0.05, 0.07, 0.12, 0.2);
-  cairo_pattern_add_color_stop_rgba(deck, 1, 0.1, 0.12, 0.18, 0.95);
+  // The hangar deck: steel plates running away to the window, lit from the top left.
+  const double deck_top = 318;
+  cairo_pattern_t* deck = cairo_pattern_create_linear(0, deck_top, 0, kFieldH);
+  cairo_pattern_add_color_stop_rgb(deck, 0, 0.09, 0.11, 0.17);
+  cairo_pattern_add_color_stop_rgb(deck, 1, 0.2, 0.23, 0.3);
   cairo_set_source(cr, deck);
-  cairo_rectangle(cr, 44, 236, kFieldW - 88, kFieldH - 236);
+  cairo_rectangle(cr, 44, deck_top, kFieldW - 88, kFieldH - deck_top);
   cairo_fill(cr);
   cairo_pattern_destroy(deck);
+  SetColour(cr, steel, 0.9);
+  cairo_rectangle(cr, 44, deck_top, kFieldW - 88, 1.5);
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_rectangle(cr, 44, deck_top, kFieldW - 88, kFieldH - deck_top);
+  cairo_clip(cr);
+  SetColour(cr, src.palette["ink"], 0.55);
+  cairo_set_line_width(cr, 1);
+  for (int k = -8; k <= 8; ++k) {
+    cairo_move_to(cr, kFieldW / 2.0 + k * 14, deck_top);
+    cairo_line_to(cr, kFieldW / 2.0 + k * 70, kFieldH);
+  }
+  for (double y = deck_top + 8, step = 8; y < kFieldH; step *= 1.35, y += step) {
+    cairo_move_to(cr, 44, y);
+    cairo_line_to(cr, kFieldW - 44, y);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
   for (int k = 0; k < 12; ++k) {
     double x = 44 + k * 38;
     cairo_move_to(cr, x, kFieldH);
@@ -548,9 +567,27 @@ void BaseHangar(Pictures& list, const Sources& src) {
   }
   SetColour(cr, src.palette["amber"], 0.6);
   cairo_fill(cr);
-  // Fighters parked on the left and right of the deck.
-  DrawShape(cr, src, "flyer1", 58, 262, 1.6, 0.9);
-  DrawShape(cr, src, "flyer1", kFieldW - 58 - 24 * 1.6, 262, 1.6, 0.9);
+  // Fighters parked on the deck either side of the shop, each on its own shadow.
+  const double k = 1.6, ship_y = 338;
+  for (double x : {60.0, kFieldW - 60.0 - 24 * k}) {
+    cairo_save(cr);
+    cairo_translate(cr, x + 12 * k + 6, ship_y + 33 * k + 2);
+    cairo_scale(cr, 24, 5);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    SetColour(cr, {0, 0, 0}, 0.5);
+    cairo_fill(cr);
+    DrawShape(cr, src, "flyer1", x, ship_y, k);
+  }
+  // Lamps along the wall tops throw pools of light on the deck.
+  for (double x : {80.0, kFieldW - 80.0}) {
+    cairo_pattern_t* pool = cairo_pattern_create_radial(x, deck_top + 30, 0, x, deck_top + 30, 60);
+    cairo_pattern_add_color_stop_rgba(pool, 0, 1, 0.85, 0.6, 0.18);
+    cairo_pattern_add_color_stop_rgba(pool, 1, 1, 0.85, 0.6, 0);
+    cairo_set_source(cr, pool);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pool);
+  }
   list.push_back(c.ToPicture("baza1"));
 }
 
