@@ -90,18 +90,22 @@ void MeteorMeetsTorpedo(Projectile& m) {
   if (!(std::fabs(Torpedo.X - m.X - 10) < 15 && std::fabs(Torpedo.Y - m.Y - 10) < 15 &&
         Torpedo.Active))
     return;
-  PlaySound("vzryvt");
-  TorpedoExplosion.Active = true;
-  TorpedoExplosion.Frame = 1;
-  TorpedoExplosion.X = Rounded(Torpedo.X - 20);
-  TorpedoExplosion.Y = Rounded(Torpedo.Y - 20);
-  SpawnSprite("vzryvt", 1);
+  ExplodeTorpedo();
   Torpedo.Active = false;
   Torpedo.Y = -500;
   m.Active = false;
 }
 
 }  // namespace
+
+void ExplodeTorpedo() {
+  PlaySound("vzryvt");
+  TorpedoExplosion.Active = true;
+  TorpedoExplosion.Frame = 1;
+  TorpedoExplosion.X = Rounded(Torpedo.X - 20);
+  TorpedoExplosion.Y = Rounded(Torpedo.Y - 20);
+  SpawnSprite("vzryvt", 1);
+}
 
 void MakeSmallExplosion(double x, double y) {
   PlaySound("vzryvsn");

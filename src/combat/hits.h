@@ -3,6 +3,8 @@
 #include <cstdint>
 
 void MakeSmallExplosion(double x, double y);
+// The torpedo's explosion where the torpedo stands, with its sound; it hurts nobody by itself.
+void ExplodeTorpedo();
 void DestroyEnemy(int e);
 void BlastEnemy(int e);
 void DropDiamond(int32_t x, int32_t y, int32_t kind);

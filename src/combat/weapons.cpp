@@ -135,13 +135,9 @@ void FlyMissile(Projectile& m) {
   MissileHits(m);
 }
 
-void BlastTorpedo(Projectile& t) {
-  PlaySound("vzryvt");
-  TorpedoExplosion.Active = true;
-  TorpedoExplosion.Frame = 1;
-  TorpedoExplosion.X = Rounded(t.X - 20);
-  TorpedoExplosion.Y = Rounded(t.Y - 20);
-  SpawnSprite("vzryvt", 1);
+void BlastTorpedo() {
+  Projectile& t = Torpedo;
+  ExplodeTorpedo();
   for (int f = 1; f <= EnemySlots; ++f) {
     Enemy& enemy = Enemies[f];
     if (!enemy.Alive || std::fabs(enemy.X - t.X) >= 60 || std::fabs(enemy.Y - t.Y) >= 60) continue;
@@ -264,6 +260,6 @@ void MoveTorpedo() {
   for (int e = 1; e <= EnemySlots; ++e) {
     const Enemy& enemy = Enemies[e];
     if (enemy.Alive && std::fabs(t.X - enemy.X - 5) < 19 && std::fabs(t.Y - enemy.Y - 5) < 19)
-      BlastTorpedo(t);
+      BlastTorpedo();
   }
 }

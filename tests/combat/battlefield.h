@@ -8,6 +8,43 @@
 #include "support/game_fixture.h"
 #include "world/world.h"
 
+// A flying object at (x, y) with the velocity (vx, vy).
+inline Projectile Flying(double x, double y, double vx = 0, double vy = 0) {
+  Projectile p{};
+  p.X = x;
+  p.Y = y;
+  p.VelocityX = vx;
+  p.VelocityY = vy;
+  p.Active = true;
+  return p;
+}
+
+inline Pickup FallingDiamond(int32_t x, int32_t y) {
+  Pickup d{};
+  d.X = x;
+  d.Y = y;
+  d.Kind = 10;
+  d.Active = true;
+  return d;
+}
+
+inline Star LitStar(int32_t x, double y, double speed) {
+  Star star{};
+  star.X = x;
+  star.Image = 2;
+  star.Active = true;
+  star.Y = y;
+  star.Speed = speed;
+  return star;
+}
+
+inline Effect Burning(int32_t frame) {
+  Effect e{};
+  e.Frame = frame;
+  e.Active = true;
+  return e;
+}
+
 class Battlefield : public GameTest {
  protected:
   void SetUp() override {

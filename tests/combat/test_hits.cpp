@@ -248,10 +248,10 @@ INSTANTIATE_TEST_SUITE_P(Tables, EnemyShellHit,
                                            ShellCase{3, 1, GameOver, 2}));
 
 TEST_F(Hits, EnemyShellsLeavingTheFieldFreeTheirEntries) {
-  EnemyShells[3] = {.X = 519, .Y = 100, .VelocityX = 2, .Active = true};
-  EnemyShells2[2] = {.X = 200, .Y = 469, .VelocityY = 2, .Active = true};
-  EnemyShells3[1] = {.X = 200, .Y = -19, .VelocityY = -2, .Active = true};
-  EnemyShells[4] = {.X = 518, .Y = 100, .VelocityX = 2, .Active = true};  // X 520: still in
+  EnemyShells[3] = Flying(519, 100, 2, 0);
+  EnemyShells2[2] = Flying(200, 469, 0, 2);
+  EnemyShells3[1] = Flying(200, -19, 0, -2);
+  EnemyShells[4] = Flying(518, 100, 2, 0);  // X 520: still in
   EnemyShellCount = 2;
   EnemyShell2Count = EnemyShell3Count = 1;
   MoveEnemyShells();
@@ -308,7 +308,7 @@ TEST_F(Hits, AMeteorCrushesEveryEnemyInItsWayWithoutScore) {
 
 TEST_F(Hits, AMeteorDestroysTheTorpedoWithoutBlastDamage) {
   Projectile& m = Meteor(1, 300, 100);
-  Torpedo = {.X = 314, .Y = 96, .VelocityY = -2, .Active = true};
+  Torpedo = Flying(314, 96, 0, -2);
   Enemy& near = PlaceEnemy(1, 330, 130, 2);
   MoveMeteors();
   EXPECT_FALSE(Torpedo.Active);
@@ -326,7 +326,7 @@ TEST_F(Hits, AMeteorDestroysTheTorpedoWithoutBlastDamage) {
 
 TEST_F(Hits, AMeteorSpentOnTheShipStillMeetsTheTorpedoAndStillFallsOut) {
   Projectile& m = Meteor(1, Ship.X, Ship.Y);
-  Torpedo = {.X = Ship.X + 10, .Y = Ship.Y + 10, .Active = true};
+  Torpedo = Flying(Ship.X + 10, Ship.Y + 10);
   Projectile& low = Meteor(2, 50, 498);
   low.VelocityY = 3;
   MoveMeteors();

@@ -71,7 +71,7 @@ class DiamondReach : public ShipTest,
 // (dx, dy) is the diamond's distance from the ship after its fall of 4 px.
 TEST_P(DiamondReach, OnlyDiamondsCloserThan20AreCollected) {
   auto [dx, dy, collected] = GetParam();
-  Diamonds[2] = {.X = 100 + dx, .Y = 400 + dy - 4, .Kind = 10, .Active = true};
+  Diamonds[2] = FallingDiamond(100 + dx, 400 + dy - 4);
   CollectPickups();
   EXPECT_EQ(Diamonds[2].Y, 400 + dy);
   EXPECT_EQ(Diamonds[2].Active, !collected);
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, DiamondReach,
                                            std::tuple{0, -20, false}));
 
 TEST_F(ShipTest, DiamondsFallingPast600GoOut) {
-  Diamonds[1] = {.X = 300, .Y = 601, .Kind = 10, .Active = true};
-  Diamonds[2] = {.X = 300, .Y = 600, .Kind = 10, .Active = true};
+  Diamonds[1] = FallingDiamond(300, 601);
+  Diamonds[2] = FallingDiamond(300, 600);
   CollectPickups();
   EXPECT_FALSE(Diamonds[1].Active);
   EXPECT_TRUE(Diamonds[2].Active);
@@ -144,8 +144,8 @@ TEST_F(ShipTest, AStarIsBornAboveTheFieldAndFallsInTheSameStep) {
 
 TEST_F(ShipTest, AStarGoesOutAt500AndIsBornOnTheNextStep) {
   StarCount = 2;
-  Stars[1] = {.X = 7, .Image = 2, .Active = true, .Y = 497, .Speed = 3};
-  Stars[2] = {.X = 8, .Image = 2, .Active = true, .Y = 496, .Speed = 3.5};
+  Stars[1] = LitStar(7, 497, 3);
+  Stars[2] = LitStar(8, 496, 3.5);
   MoveStars();
   EXPECT_FALSE(Stars[1].Active);
   EXPECT_EQ(Stars[1].X, 7);  // not born again in the step it went out

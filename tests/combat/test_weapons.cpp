@@ -47,7 +47,7 @@ TEST_P(AutoFireRule, FiresOneShellWhenEveryConditionHolds) {
   GameState = c.state;
   PauseBanner.Active = c.paused;
   Ship.ShellCount = c.shells_in_stock;
-  for (int i = 1; i <= c.in_flight; ++i) PlayerShells[i] = {.Y = 50, .Active = true};
+  for (int i = 1; i <= c.in_flight; ++i) PlayerShells[i] = Flying(0, 50);
   GameClock = c.clock;
   AutoFire();
 
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FireCase{"paused", true, Battle, true, 1000, 0, 1.0, false}));
 
 TEST_F(Weapons, AShellPastTheTopIsAMiss) {
-  PlayerShells[4] = {.X = 130, .Y = -2, .VelocityY = -4, .Active = true};
-  PlayerShells[5] = {.X = 140, .Y = 0, .VelocityY = -4, .Active = true};
+  PlayerShells[4] = Flying(130, -2, 0, -4);
+  PlayerShells[5] = Flying(140, 0, 0, -4);
   MovePlayerShells();
   EXPECT_FALSE(PlayerShells[4].Active);
   EXPECT_EQ(PlayerShells[4].Y, 1000);
@@ -91,7 +91,7 @@ TEST_P(ShellHit, TakesOneHitPointAndMarksASurvivorWithASmallExplosion) {
   auto [hit_points, destroyed] = GetParam();
   Enemy& enemy = PlaceEnemy(2, 200, 100, 2);
   enemy.HitPoints = hit_points;
-  PlayerShells[7] = {.X = 210, .Y = 109, .VelocityY = -4, .Active = true};
+  PlayerShells[7] = Flying(210, 109, 0, -4);
   MovePlayerShells();
 
   EXPECT_EQ(enemy.Alive, !destroyed);
@@ -184,7 +184,7 @@ TEST_P(MissileTarget, TurnsTowardsTheNearestWithTiesToTheLaterEntry) {
   const TargetCase& c = GetParam();
   PlaceEnemy(1, c.left_x, 300);
   PlaceEnemy(2, c.right_x, 300);
-  Missiles[1] = {.X = 100, .Y = 300, .VelocityY = -5, .Active = true};
+  Missiles[1] = Flying(100, 300, 0, -5);
   MoveMissiles();
   const Projectile& m = Missiles[1];
   EXPECT_NEAR(m.SteerX, c.pull_x, 1e-12) << c.what;
@@ -207,9 +207,8 @@ class MissileWithoutTarget : public Weapons, public ::testing::WithParamInterfac
 
 TEST_P(MissileWithoutTarget, FliesStraightOnAtSpeed5) {
   const StraightCase& c = GetParam();
-  Enemies[1] = {.X = 120, .Y = 250, .Alive = false};  // a dead enemy is no target
-  EnemySlots = 1;
-  Missiles[1] = {.X = 200, .Y = 300, .VelocityX = c.vx, .VelocityY = c.vy, .Active = true};
+  PlaceEnemy(1, 120, 250).Alive = false;  // a dead enemy is no target
+  Missiles[1] = Flying(200, 300, c.vx, c.vy);
   MoveMissiles();
   MoveMissiles();
   const Projectile& m = Missiles[1];
@@ -225,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Velocities, MissileWithoutTarget,
                                            StraightCase{-4, -3, -4, -3}));
 
 TEST_F(Weapons, AMissileMoreThan50PixelsOffTheFieldIsGone) {
-  Missiles[1] = {.X = 547, .Y = 200, .VelocityX = 5, .Active = true};
-  Missiles[2] = {.X = 250, .Y = 504, .VelocityY = -5, .Active = true};  // 499: still in
+  Missiles[1] = Flying(547, 200, 5, 0);
+  Missiles[2] = Flying(250, 504, 0, -5);  // 499: still in
   MoveMissiles();
   EXPECT_FALSE(Missiles[1].Active);
   EXPECT_EQ(Missiles[1].X, 552);
@@ -243,11 +242,11 @@ class MissileHit : public Weapons, public ::testing::WithParamInterface<MissileH
 
 TEST_P(MissileHit, TakesTenHitPointsAndExplodes) {
   const MissileHitCase& c = GetParam();
-  for (int i = 1; i <= c.busy_explosions; ++i) MissileExplosions[i] = {.Frame = 4, .Active = true};
+  for (int i = 1; i <= c.busy_explosions; ++i) MissileExplosions[i] = Burning(4);
   Enemy& enemy = PlaceEnemy(3, 200, 100, 3);
   enemy.HitPoints = c.hit_points;
   // Straight below its target: the pull only shortens the climb back to 5.
-  Missiles[2] = {.X = 200, .Y = 115, .VelocityY = -5, .Active = true};
+  Missiles[2] = Flying(200, 115, 0, -5);
   MoveMissiles();
 
   const Effect& boom = MissileExplosions[c.explosion_entry];
@@ -325,7 +324,7 @@ class TorpedoBlast : public Weapons,
 
 TEST_P(TorpedoBlast, ReachesEveryEnemyCloserThan60OnBothAxes) {
   auto [dx, dy, reached] = GetParam();
-  Torpedo = {.X = 200, .Y = 200, .Active = true};
+  Torpedo = Flying(200, 200);
   Enemy& trigger = PlaceEnemy(1, 195, 195);
   Enemy& other = PlaceEnemy(2, 200 + dx, 200 + dy, 4);
   other.HitPoints = 20;
@@ -360,7 +359,7 @@ class TorpedoOwnBlast : public Weapons, public ::testing::WithParamInterface<Own
 TEST_P(TorpedoOwnBlast, HurtsTheShipWithin30AcrossAnd40UpOrDown) {
   const OwnBlastCase& c = GetParam();
   Ship.Energy = c.energy_before;
-  Torpedo = {.X = Ship.X + c.dx, .Y = Ship.Y + c.dy, .Active = true};
+  Torpedo = Flying(Ship.X + c.dx, Ship.Y + c.dy);
   PlaceEnemy(1, Torpedo.X - 5, Torpedo.Y - 5);
   MoveTorpedo();
   EXPECT_EQ(Ship.Energy, c.energy_after);
@@ -375,8 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Weapons, FlyingHomeEndsMissileAndTorpedoWithoutABlast) {
   GameState = ReturnToBase;
-  Missiles[1] = {.X = 200, .Y = 200, .VelocityY = -5, .Active = true};
-  Torpedo = {.X = 300, .Y = 200, .VelocityY = -2, .SteerY = -0.1, .Active = true};
+  Missiles[1] = Flying(200, 200, 0, -5);
+  Torpedo = Flying(300, 200, 0, -2);
+  Torpedo.SteerY = -0.1;
   MoveMissiles();
   MoveTorpedo();
   EXPECT_FALSE(Missiles[1].Active);
