@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,27 @@ TEST(SoundSource, ATuneLastsItsBeatsAtItsTempoAndASharpIsNoComment) {
   EXPECT_EQ(score.patterns.at("p").notes[1].keys, std::vector<int>{66});
   const auto samples = soundgen::Render(score);
   EXPECT_NEAR(samples.size() / 44100.0, 4.9 + 0.25 + 0.5, 0.01);
+}
+
+TEST(SoundSource, AccentsFollowTheBarNotThePattern) {
+  // Eighths at 60 a minute after a beat's rest: the pattern's first note falls on the bar's
+  // second beat, its third on the third beat, and the bar's next first beat on its seventh.
+  const soundgen::Score score = soundgen::ParseText(
+      "tempo 60\ninstrument a\n  accent 6\n  attack 0.001\n  release 0.01\n"
+      "pattern p\n  c5:1/2 c5 c5 c5 c5 c5 c5 c5\ntrack a: rest:1 p\n",
+      "accent.snd", fs::temp_directory_path());
+  const std::vector<double> mix = soundgen::Mix(score);
+  auto peak_db = [&](double beat) {  // the loudest of the note that starts on this beat
+    double peak = 0;
+    for (size_t i = static_cast<size_t>((beat + 0.1) * 44100);
+         i < static_cast<size_t>((beat + 0.4) * 44100); ++i)
+      peak = std::max(peak, std::abs(mix[i]));
+    return 20 * std::log10(peak);
+  };
+  EXPECT_NEAR(peak_db(1) - peak_db(1.5), 2, 0.1);  // an inner beat
+  EXPECT_NEAR(peak_db(2) - peak_db(1.5), 2, 0.1);
+  EXPECT_NEAR(peak_db(4) - peak_db(1.5), 6, 0.1);  // the next bar's first beat
+  EXPECT_NEAR(peak_db(3.5) - peak_db(1.5), 0, 0.1);
 }
 
 TEST(SoundSource, ARenderIsLevelledToItsPunchAndKeepsBelowItsPeak) {

@@ -165,6 +165,9 @@ bool PatchKey(const Line& line, Patch& p) {
   } else if (key == "legato") {
     Arity(line, 1, 1);
     p.legato = Arg(line, 1, 0.05, 1);
+  } else if (key == "accent") {
+    Arity(line, 1, 1);
+    p.accent = Arg(line, 1, 0, 12);
   } else if (key == "gate") {
     Arity(line, 1, 1);
     p.gate = Arg(line, 1, 0.001, 10);

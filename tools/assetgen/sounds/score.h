@@ -54,6 +54,7 @@ struct Patch {
   double resonance = 0.707;
   double drive = 0;     // soft saturation, 0 for none
   double legato = 0.9;  // share of a note's length that the key is held
+  double accent = 0;    // louder by this on a bar's first beat, by a third of it on the others
   double gate = 0;      // fixed hold time for drum hits; 0 follows the note
 };
 

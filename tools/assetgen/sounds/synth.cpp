@@ -231,6 +231,16 @@ double Rms(const std::vector<double>& x, size_t window) {
   return std::sqrt(best / static_cast<double>(window));
 }
 
+// How strongly a note at this beat is stressed: fully on a bar's first beat, a third on the
+// other beats, not at all between them. Sequenced notes all alike sound mechanical.
+double Stress(double beat, double meter) {
+  const double in_bar = std::fmod(beat, meter);
+  const auto near = [](double x) { return std::abs(x - std::round(x)) < 1e-6; };
+  if (near(in_bar) && std::round(in_bar) == 0) return 1;
+  if (near(in_bar) && std::round(in_bar) == meter) return 1;
+  return near(in_bar) ? 1.0 / 3 : 0;
+}
+
 double NoteFrequency(int key) {
   return 440.0 * std::pow(2.0, (key - 69) / 12.0);
 }
@@ -261,12 +271,14 @@ std::vector<Event> Lay(const Score& s) {
       for (int n = 0; n < item.times; ++n) {
         if (auto pat = s.patterns.find(item.name); pat != s.patterns.end()) {
           const Patch& p = s.instruments.at(track.instrument);
-          for (const Note& note : pat->second.notes)
+          for (const Note& note : pat->second.notes) {
+            const double stress = Stress(at + note.beat, s.meter) * p.accent;
             for (int key : note.keys) {
               const double f = NoteFrequency(key + item.transpose);
               const double gate = p.gate > 0 ? p.gate : note.beats * beat * p.legato;
-              add(p, (at + note.beat) * beat, gate, f, f, FromDb(p.level_db));
+              add(p, (at + note.beat) * beat, gate, f, f, FromDb(p.level_db + stress));
             }
+          }
           at += pat->second.beats;
         } else {
           const Grid& grid = s.grids.at(item.name);
