@@ -1,5 +1,6 @@
 // Ирвента: the window, its start-up, and the event loop until the window closes.
 // There is no command line; the game runs in its working directory.
+#include <clocale>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,9 @@
 #include "shell/form.h"
 
 int main() {
+  // The window system reads the caption in the user's character set; the game's own texts are
+  // 1251 bytes and never depend on it.
+  std::setlocale(LC_CTYPE, "");
   std::unique_ptr<platform::Backend> backend;
   try {
     backend = platform::CreateSdlBackend(642, 450);
