@@ -135,6 +135,57 @@ TEST(SoundSource, ARenderIsLevelledToItsPunchAndKeepsBelowItsPeak) {
   EXPECT_LE(PeakDb(dense), -1);
 }
 
+TEST(SoundSource, AMangledSourceIsRefusedOrPlayedNeverCrashes) {
+  // Every real source, with words dropped, doubled and swapped for other words of the sources:
+  // each must either parse or be refused as a source error, and what parses must render.
+  std::vector<std::string> words;
+  std::vector<std::string> sources;
+  for (const auto& entry : fs::directory_iterator(SOUND_SOURCE_DIR)) {
+    if (entry.path().extension() != ".snd") continue;
+    std::ifstream in(entry.path());
+    sources.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::istringstream split(sources.back());
+    for (std::string w; split >> w;) words.push_back(w);
+  }
+  ASSERT_FALSE(sources.empty());
+  uint64_t state = 12345;
+  auto next = [&](uint64_t n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % n;
+  };
+  int refused = 0, played = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string text = sources[next(sources.size())];
+    for (uint64_t cut = 0, cuts = 1 + next(2); cut < cuts; ++cut) {
+      const size_t at = next(text.size());
+      const size_t end = text.find_first_of(" \n", at);
+      const std::string other = words[next(words.size())];
+      switch (next(3)) {
+        case 0:
+          text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+          break;
+        case 1:
+          text.insert(at, other + " ");
+          break;
+        default:
+          text.insert(at, "\n" + other + " ");
+          break;
+      }
+    }
+    try {
+      soundgen::Score score = soundgen::ParseText(text, "mangled.snd", SOUND_SOURCE_DIR);
+      score.length = std::min(score.length, 2.0);  // a mangled tune need not be heard whole
+      if (score.length == 0) score.length = 2.0;
+      soundgen::Render(score);
+      ++played;
+    } catch (const soundgen::SourceError&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(played, 0);
+}
+
 class SoundGenerator : public testing::Test {
  protected:
   void SetUp() override {
