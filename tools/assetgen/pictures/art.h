@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,15 +116,36 @@ class Rng {
 
 // --- Drawing helpers shared by every picture ---------------------------------------------
 
+enum class Align { Left, Centre, Right };
+
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
+
+// Gradients as the source of the next fill or paint.
+struct Stop {
+  double at;
+  Rgb colour;
+  double alpha = 1.0;
+};
+void SourceLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<Stop> stops);
+void SourceRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                  std::initializer_list<Stop> stops);
+// The light of every picture: bright where (x0, y0) is, the top left, falling into shadow
+// toward (x1, y1).
+void SourceLit(cairo_t* cr, Rgb c, double x0, double y0, double x1, double y1, double alpha = 1.0);
+// A bolt of light in the box, its white-hot head at the top, fading to tail_alpha below.
+void FillBolt(cairo_t* cr, Rgb c, double x, double y, double w, double h, double tail_alpha);
+// A band of light crossing the letters of a text (baseline at y), centred at band_x.
+void TextGlint(cairo_t* cr, const std::string& utf8, double x, double y, Align align, double band_x,
+               double band_half_width, double height, double alpha);
 void AppendPathData(cairo_t* cr, const std::string& svg_path);  // M L H V C Q Z, abs and rel
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
-// A craft shape from shapes.txt drawn with its top-left at (x, y), scaled by k.
+// A craft shape from shapes.txt drawn with its top-left at (x, y), scaled by k; without its
+// lights (the "glow" layers) when the craft stands idle.
 void DrawShape(cairo_t* cr, const Sources& src, const std::string& name, double x, double y,
-               double k = 1.0, double alpha = 1.0);
+               double k = 1.0, double alpha = 1.0, bool lights = true);
 
-enum class Align { Left, Centre, Right };
 // Width of a UTF-8 text in the current font.
 double TextWidth(cairo_t* cr, const std::string& utf8);
 // Text with its baseline at y; fill colour, optional dark outline of the given width.

@@ -126,6 +126,45 @@ void SetColour(cairo_t* cr, Rgb c, double alpha) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+namespace {
+
+void SetStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+  for (const Stop& s : stops)
+    cairo_pattern_add_color_stop_rgba(p, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+}
+
+void UseAsSource(cairo_t* cr, cairo_pattern_t* p) {
+  cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);  // the context keeps its own reference
+}
+
+}  // namespace
+
+void SourceLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<Stop> stops) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+  SetStops(p, stops);
+  UseAsSource(cr, p);
+}
+
+void SourceRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                  std::initializer_list<Stop> stops) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1);
+  SetStops(p, stops);
+  UseAsSource(cr, p);
+}
+
+void SourceLit(cairo_t* cr, Rgb c, double x0, double y0, double x1, double y1, double alpha) {
+  SourceLinear(cr, x0, y0, x1, y1,
+               {{0, Scale(c, 1.35), alpha}, {0.45, c, alpha}, {1, Scale(c, 0.55), alpha}});
+}
+
+void FillBolt(cairo_t* cr, Rgb c, double x, double y, double w, double h, double tail_alpha) {
+  SourceLinear(cr, 0, y, 0, y + h, {{0, {1, 1, 1}}, {0.3, c}, {1, c, tail_alpha}});
+  RoundedRect(cr, x, y, w, h, w / 2);
+  cairo_fill(cr);
+}
+
 void AppendPathData(cairo_t* cr, const std::string& d) {
   size_t i = 0;
   auto skip = [&] {
@@ -228,14 +267,19 @@ double AlignedX(cairo_t* cr, const std::string& utf8, double x, Align align) {
   return align == Align::Centre ? x - w / 2 : x - w;
 }
 
+// The outline of a text as the current path, its baseline at y.
+void TextPath(cairo_t* cr, const std::string& utf8, double x, double y, Align align) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, AlignedX(cr, utf8, x, align), y);
+  cairo_text_path(cr, utf8.c_str());
+}
+
 }  // namespace
 
 void DrawText(cairo_t* cr, const std::string& utf8, double x, double y, Align align, Rgb fill,
               double outline, Rgb outline_colour, double alpha) {
   cairo_save(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, AlignedX(cr, utf8, x, align), y);
-  cairo_text_path(cr, utf8.c_str());
+  TextPath(cr, utf8, x, y, align);
   if (outline > 0) {
     SetColour(cr, outline_colour, alpha);
     cairo_set_line_width(cr, outline * 2);
@@ -250,9 +294,7 @@ void DrawText(cairo_t* cr, const std::string& utf8, double x, double y, Align al
 void DrawGlowText(cairo_t* cr, const std::string& utf8, double x, double y, Align align, Rgb fill,
                   Rgb glow, double radius, double alpha) {
   cairo_save(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, AlignedX(cr, utf8, x, align), y);
-  cairo_text_path(cr, utf8.c_str());
+  TextPath(cr, utf8, x, y, align);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const int steps = 5;
   for (int s = steps; s >= 1; --s) {
@@ -262,6 +304,17 @@ void DrawGlowText(cairo_t* cr, const std::string& utf8, double x, double y, Alig
   }
   SetColour(cr, fill, alpha);
   cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void TextGlint(cairo_t* cr, const std::string& utf8, double x, double y, Align align, double band_x,
+               double band_half_width, double height, double alpha) {
+  cairo_save(cr);
+  TextPath(cr, utf8, x, y, align);
+  cairo_clip(cr);
+  SourceLinear(cr, band_x - band_half_width, 0, band_x + band_half_width, height,
+               {{0, {1, 1, 1}, 0}, {0.5, {1, 1, 0.92}, alpha}, {1, {1, 1, 1}, 0}});
+  cairo_paint(cr);
   cairo_restore(cr);
 }
 
@@ -319,13 +372,14 @@ void ShapeLayerPath(cairo_t* cr, const ShapeLayer& layer) {
 }  // namespace
 
 void DrawShape(cairo_t* cr, const Sources& src, const std::string& name, double x, double y,
-               double k, double alpha) {
+               double k, double alpha, bool lights) {
   const Shape& shape = src.shapes[name];
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, k, k);
   const Rgb ink = src.palette["ink"];
   for (const ShapeLayer& layer : shape.layers) {
+    if (!lights && layer.style == "glow") continue;
     const Rgb c = src.palette[layer.colour];
     ShapeLayerPath(cr, layer);
     double x1, y1, x2, y2;
@@ -355,15 +409,8 @@ void DrawShape(cairo_t* cr, const Sources& src, const std::string& name, double 
       cairo_fill(cr);
       continue;
     }
-    // The light falls from the top left on every picture of the game.
-    cairo_pattern_t* lit = cairo_pattern_create_linear(x1, y1, x2, y2);
-    const Rgb hi = Scale(c, 1.35), lo = Scale(c, 0.55);
-    cairo_pattern_add_color_stop_rgba(lit, 0, hi.r, hi.g, hi.b, alpha);
-    cairo_pattern_add_color_stop_rgba(lit, 0.45, c.r, c.g, c.b, alpha);
-    cairo_pattern_add_color_stop_rgba(lit, 1, lo.r, lo.g, lo.b, alpha);
-    cairo_set_source(cr, lit);
+    SourceLit(cr, c, x1, y1, x2, y2, alpha);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(lit);
     if (layer.style == "shade") {
       SetColour(cr, Mix(ink, c, 0.25), alpha * 0.9);
       cairo_set_line_width(cr, 1.0 / k);

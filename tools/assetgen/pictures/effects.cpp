@@ -155,20 +155,7 @@ void AddBonus(Pictures& list, const Sources& src) {
     const double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 6);
     DrawGlowText(cr, "100", 16, 13, Align::Centre, gold, amber, 1.5 + 1.5 * k, 0.8);
     DrawText(cr, "100", 16, 13, Align::Centre, Mix(gold, {1, 1, 1}, 0.3 * k), 0.7, ink);
-    // The glint.
-    cairo_save(cr);
-    cairo_move_to(cr, 16 - TextWidth(cr, "100") / 2, 13);
-    cairo_text_path(cr, "100");
-    cairo_clip(cr);
-    double gx = -6 + 44.0 * f / 5;
-    cairo_pattern_t* glint = cairo_pattern_create_linear(gx - 5, 0, gx + 5, 16);
-    cairo_pattern_add_color_stop_rgba(glint, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(glint, 0.5, 1, 1, 1, 0.85);
-    cairo_pattern_add_color_stop_rgba(glint, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, glint);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glint);
-    cairo_restore(cr);
+    TextGlint(cr, "100", 16, 13, Align::Centre, -6 + 44.0 * f / 5, 5, 16, 0.85);
     list.push_back(c.ToPicture("bonus1_" + std::to_string(f)));
   }
 }
@@ -240,19 +227,7 @@ void AddReturnBanners(Pictures& list, const Sources& src) {
     double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 15);
     DrawGlowText(cr, word, 80, 38, Align::Centre, amber, src.palette["ember"], 1.5 + k, 0.6);
     DrawText(cr, word, 80, 38, Align::Centre, Mix(amber, {1, 1, 1}, 0.2));
-    cairo_save(cr);
-    cairo_move_to(cr, 80 - TextWidth(cr, word) / 2, 38);
-    cairo_text_path(cr, word.c_str());
-    cairo_clip(cr);
-    double gx = -20 + 200.0 * f / 15;
-    cairo_pattern_t* sweep = cairo_pattern_create_linear(gx - 14, 0, gx + 14, 50);
-    cairo_pattern_add_color_stop_rgba(sweep, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(sweep, 0.5, 1, 1, 0.9, 0.9);
-    cairo_pattern_add_color_stop_rgba(sweep, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, sweep);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sweep);
-    cairo_restore(cr);
+    TextGlint(cr, word, 80, 38, Align::Centre, -20 + 200.0 * f / 15, 14, 50, 0.9);
     list.push_back(c.ToPicture("vozvr" + std::to_string(f)));
   }
   // The arrival: the ship, standing where the glide left it, climbs into the base's bay,
@@ -275,14 +250,8 @@ void AddReturnBanners(Pictures& list, const Sources& src) {
     cairo_line_to(cr, 140, 52);
     cairo_line_to(cr, 30, 52);
     cairo_close_path(cr);
-    cairo_pattern_t* lit = cairo_pattern_create_linear(0, 14, 0, 52);
-    cairo_pattern_add_color_stop_rgb(lit, 0, Scale(hull, 1.3).r, Scale(hull, 1.3).g,
-                                     Scale(hull, 1.3).b);
-    cairo_pattern_add_color_stop_rgb(lit, 1, Scale(hull, 0.45).r, Scale(hull, 0.45).g,
-                                     Scale(hull, 0.45).b);
-    cairo_set_source(cr, lit);
+    SourceLit(cr, hull, 0, 14, 0, 52);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(lit);
     SetColour(cr, src.palette["ink"]);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);

@@ -35,14 +35,8 @@ platform::Picture Symbol(const std::string& name, int w, int h, const Sources& s
 // An energy cell: a lit bar with a bright cap, 5 pixels wide so neighbours 6 apart leave a gap.
 void Cell(cairo_t* cr, Rgb colour, const Sources& src) {
   RoundedRect(cr, 0.5, 1.5, 4, 13, 1.2);
-  cairo_pattern_t* lit = cairo_pattern_create_linear(0.5, 0, 4.5, 0);
-  const Rgb hi = Scale(colour, 1.4), lo = Scale(colour, 0.55);
-  cairo_pattern_add_color_stop_rgb(lit, 0, hi.r, hi.g, hi.b);
-  cairo_pattern_add_color_stop_rgb(lit, 0.4, colour.r, colour.g, colour.b);
-  cairo_pattern_add_color_stop_rgb(lit, 1, lo.r, lo.g, lo.b);
-  cairo_set_source(cr, lit);
+  SourceLit(cr, colour, 0.5, 0, 4.5, 0);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(lit);
   SetColour(cr, src.palette["ink"], 0.9);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -83,14 +77,8 @@ void AddGlyphs(Pictures& list, const Sources& src) {
     cairo_close_path(cr);
     cairo_new_sub_path(cr);
     cairo_arc(cr, 7, 9.5, 4, 0, 2 * M_PI);
-    cairo_pattern_t* lit = cairo_pattern_create_linear(1, 4, 13, 14);
-    cairo_pattern_add_color_stop_rgb(lit, 0, Scale(body, 1.4).r, Scale(body, 1.4).g,
-                                     Scale(body, 1.4).b);
-    cairo_pattern_add_color_stop_rgb(lit, 1, Scale(body, 0.6).r, Scale(body, 0.6).g,
-                                     Scale(body, 0.6).b);
-    cairo_set_source(cr, lit);
+    SourceLit(cr, body, 1, 4, 13, 14);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(lit);
     SetColour(cr, ink);
     cairo_set_line_width(cr, 1);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -127,17 +115,7 @@ void AddGlyphs(Pictures& list, const Sources& src) {
   list.push_back(Symbol("(", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // Shells: a short burst of three bolts.
     const Rgb shell = s.palette["shell"];
-    for (int k = 0; k < 3; ++k) {
-      double x = 3 + k * 3.5, y = 2 + (k % 2) * 3;
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 11);
-      cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-      cairo_pattern_add_color_stop_rgba(g, 0.3, shell.r, shell.g, shell.b, 1);
-      cairo_pattern_add_color_stop_rgba(g, 1, shell.r, shell.g, shell.b, 0.15);
-      cairo_set_source(cr, g);
-      RoundedRect(cr, x, y, 2.4, 11, 1.2);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
-    }
+    for (int k = 0; k < 3; ++k) FillBolt(cr, shell, 3 + k * 3.5, 2 + (k % 2) * 3, 2.4, 11, 0.15);
   }));
   list.push_back(Symbol("x", kGlyphWidth, kGlyphHeight, src, [](cairo_t* cr, const Sources& s) {
     // The multiplication sign before a count.
@@ -160,12 +138,8 @@ void AddGlyphs(Pictures& list, const Sources& src) {
     cairo_line_to(cr, 5.5, 9);
     cairo_close_path(cr);
     const Rgb a = s.palette["amber"];
-    cairo_pattern_t* lit = cairo_pattern_create_linear(3, 3, 12, 14);
-    cairo_pattern_add_color_stop_rgb(lit, 0, Scale(a, 1.35).r, Scale(a, 1.35).g, Scale(a, 1.35).b);
-    cairo_pattern_add_color_stop_rgb(lit, 1, Scale(a, 0.6).r, Scale(a, 0.6).g, Scale(a, 0.6).b);
-    cairo_set_source(cr, lit);
+    SourceLit(cr, a, 3, 3, 12, 14);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(lit);
     SetColour(cr, s.palette["ink"]);
     cairo_set_line_width(cr, 1);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

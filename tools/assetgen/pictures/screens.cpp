@@ -92,14 +92,8 @@ void Divider(cairo_t* cr, const Sources& src, double x1, double x2, double y) {
 void SelectionBar(cairo_t* cr, const Sources& src, double x, double y, double w, double h) {
   const Rgb amber = src.palette["amber"];
   RoundedRect(cr, x, y, w, h, h / 2.5);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  cairo_pattern_add_color_stop_rgba(g, 0, Scale(amber, 1.3).r, Scale(amber, 1.3).g,
-                                    Scale(amber, 1.3).b, 0.95);
-  cairo_pattern_add_color_stop_rgba(g, 1, Scale(amber, 0.6).r, Scale(amber, 0.6).g,
-                                    Scale(amber, 0.6).b, 0.95);
-  cairo_set_source(cr, g);
+  SourceLit(cr, amber, 0, y, 0, y + h, 0.95);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   SetColour(cr, Scale(amber, 1.5), 0.9);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -189,16 +183,7 @@ void Title(Pictures& list, const Sources& src) {
                 150 + row * 22, 1.0, 0.9);
   // Shots rising from the fighter.
   const Rgb shell = src.palette["shell"];
-  for (int k = 0; k < 4; ++k) {
-    double y = 150 - k * 32.0;
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 14);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, shell.r, shell.g, shell.b, 0);
-    cairo_set_source(cr, g);
-    RoundedRect(cr, 117, y, 4, 14, 2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-  }
+  for (int k = 0; k < 4; ++k) FillBolt(cr, shell, 117, 150 - k * 32.0, 4, 14, 0);
   // The fighter, large: its engines burning.
   const double k = 4.0, sx = 119 - 12 * k, sy = 190;
   const Rgb engine = src.palette["engine"];
@@ -228,6 +213,13 @@ void Title(Pictures& list, const Sources& src) {
 
 // The pictures at (150, 50) over a black field: 340 wide, so they end at x 490.
 constexpr int kDocW = 340, kDocH = 390;
+
+// A page of the command centre: the plate, a large heading and the line under it.
+void Page(cairo_t* cr, const Sources& src, const std::string& heading, Rgb glow) {
+  DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
+  MetalHeading(cr, src, heading, kDocW / 2.0, 46, 30, glow);
+  Divider(cr, src, 20, kDocW - 20, 60);
+}
 
 void Order(Pictures& list, const Sources& src) {
   Canvas c(kDocW, kDocH);
@@ -372,10 +364,7 @@ void OrderStar(cairo_t* cr, const Sources& src, double cx, double cy, double r) 
 void Victory(Pictures& list, const Sources& src) {
   Canvas c(kDocW, kDocH);
   cairo_t* cr = c.cr();
-  DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
-  MetalHeading(cr, src, src.texts.Line("victory_heading"), kDocW / 2.0, 46, 30,
-               src.palette["gold"]);
-  Divider(cr, src, 20, kDocW - 20, 60);
+  Page(cr, src, src.texts.Line("victory_heading"), src.palette["gold"]);
   // Fireworks behind the order.
   Rng rng(4004);
   const Rgb colours[3] = {src.palette["gold"], src.palette["green"], src.palette["cell_extra"]};
@@ -413,12 +402,9 @@ void Victory(Pictures& list, const Sources& src) {
 void Dismissal(Pictures& list, const Sources& src) {
   Canvas c(kDocW, kDocH);
   cairo_t* cr = c.cr();
-  DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
-  MetalHeading(cr, src, src.texts.Line("dismissal_heading"), kDocW / 2.0, 46, 30,
-               src.palette["red"]);
-  Divider(cr, src, 20, kDocW - 20, 60);
+  Page(cr, src, src.texts.Line("dismissal_heading"), src.palette["red"]);
   // The fighter grounded, crossed out in red.
-  DrawShape(cr, src, "flyer1", kDocW / 2.0 - 12 * 2.6, 80, 2.6, 0.75);
+  DrawShape(cr, src, "flyer1", kDocW / 2.0 - 12 * 2.6, 80, 2.6, 0.75, false);
   SetColour(cr, src.palette["red"], 0.85);
   cairo_set_line_width(cr, 6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -577,7 +563,7 @@ void BaseHangar(Pictures& list, const Sources& src) {
     cairo_restore(cr);
     SetColour(cr, {0, 0, 0}, 0.5);
     cairo_fill(cr);
-    DrawShape(cr, src, "flyer1", x, ship_y, k);
+    DrawShape(cr, src, "flyer1", x, ship_y, k, 1.0, false);
   }
   // Lamps along the wall tops throw pools of light on the deck.
   for (double x : {80.0, kFieldW - 80.0}) {
@@ -640,30 +626,14 @@ void ItemPicture(cairo_t* cr, const Sources& src, int item, double cx, double cy
       break;
     case 1: {
       const Rgb shell = src.palette["shell"];
-      for (int k = 0; k < 3; ++k) {
-        double x = cx - 18 + k * 16, y = cy - 34 + (k % 2) * 14;
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 46);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0.3, shell.r, shell.g, shell.b, 1);
-        cairo_pattern_add_color_stop_rgba(g, 1, shell.r, shell.g, shell.b, 0);
-        cairo_set_source(cr, g);
-        RoundedRect(cr, x, y, 6, 46, 3);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-      }
+      for (int k = 0; k < 3; ++k)
+        FillBolt(cr, shell, cx - 18 + k * 16, cy - 34 + (k % 2) * 14, 6, 46, 0);
       break;
     }
     case 2:
       DrawShape(cr, src, "flyer1", cx - 12 * 1.8, cy - 4, 1.8);
-      for (int k = 0; k < 4; ++k) {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 50 + k * 12, 0, cy - 42 + k * 12);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.95, 1, 0.3);
-        cairo_set_source(cr, g);
-        RoundedRect(cr, cx - 2, cy - 50 + k * 12, 4, 8, 2);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-      }
+      for (int k = 0; k < 4; ++k)
+        FillBolt(cr, src.palette["shell"], cx - 2, cy - 50 + k * 12, 4, 8, 0.3);
       break;
     case 3:
       for (int k = 0; k < 3; ++k) {
