@@ -9,6 +9,7 @@
 #include "platform/cp1251.h"
 #include "platform/error.h"
 #include "platform/image_list.h"
+#include "test_files.h"
 
 namespace platform {
 namespace {
@@ -28,14 +29,7 @@ std::vector<Picture> Sample() {
   return {Gradient("vzryv1", 3, 2), Gradient(std::string("Щит"_cp), 1, 4)};
 }
 
-class DxgTest : public ::testing::Test {
- protected:
-  fs::path dir = fs::temp_directory_path() /
-                 ("irventa-dxg-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-};
+using DxgTest = testing::TempDirTest;
 
 TEST_F(DxgTest, FileRoundTripKeepsNamesSizesAndPixels) {
   const std::string path = (dir / "list.dxg").string();

@@ -7,56 +7,22 @@
 #include "platform/dxg.h"
 #include "platform/error.h"
 #include "platform/keys.h"
+#include "test_files.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A mono 8-bit WAV of 8000 samples a second: `ms` milliseconds of silence.
-void WriteWav(const fs::path& path, int ms) {
-  const uint32_t data = 8 * ms;
-  auto u32 = [](std::ofstream& o, uint32_t v) {
-    for (int i = 0; i < 4; ++i) o.put(static_cast<char>(v >> (8 * i)));
-  };
-  auto u16 = [](std::ofstream& o, uint16_t v) {
-    o.put(static_cast<char>(v & 0xFF));
-    o.put(static_cast<char>(v >> 8));
-  };
-  std::ofstream o(path, std::ios::binary);
-  o << "RIFF";
-  u32(o, 36 + 12 + data);
-  o << "WAVE";
-  o << "LIST";  // a chunk the reader has to step over
-  u32(o, 4);
-  o << "INFO";
-  o << "fmt ";
-  u32(o, 16);
-  u16(o, 1);
-  u16(o, 1);
-  u32(o, 8000);
-  u32(o, 8000);
-  u16(o, 1);
-  u16(o, 8);
-  o << "data";
-  u32(o, data);
-  for (uint32_t i = 0; i < data; ++i) o.put(static_cast<char>(0x80));
-}
-
-class HeadlessTest : public ::testing::Test {
+class HeadlessTest : public testing::TempDirTest {
  protected:
   std::unique_ptr<HeadlessBackend> backend = CreateHeadlessBackend(642, 450);
-  fs::path dir = fs::temp_directory_path() /
-                 ("irventa-headless-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string LastSound() const { return backend->SoundLog().back().What; }
 };
 
 TEST_F(HeadlessTest, ChannelGoesOnWhileSoundingAndRewindsWhenEnded) {
-  WriteWav(dir / "boom.wav", 100);
+  testing::WriteWav(dir / "boom.wav", 100, true);
   auto channel = backend->NewSoundChannel();
   channel->Load((dir / "boom.wav").string());
   EXPECT_FALSE(channel->Sounding());
@@ -76,7 +42,7 @@ TEST_F(HeadlessTest, ChannelGoesOnWhileSoundingAndRewindsWhenEnded) {
 }
 
 TEST_F(HeadlessTest, StoppedSoundGoesOnFromWhereItWasHalted) {
-  WriteWav(dir / "tune.wav", 100);
+  testing::WriteWav(dir / "tune.wav", 100);
   auto channel = backend->NewSoundChannel();
   channel->Load((dir / "tune.wav").string());
   channel->Play();
@@ -93,8 +59,8 @@ TEST_F(HeadlessTest, StoppedSoundGoesOnFromWhereItWasHalted) {
 }
 
 TEST_F(HeadlessTest, LoadClosesFirstAndCloseReleases) {
-  WriteWav(dir / "a.wav", 100);
-  WriteWav(dir / "b.wav", 10);
+  testing::WriteWav(dir / "a.wav", 100);
+  testing::WriteWav(dir / "b.wav", 10);
   auto channel = backend->NewSoundChannel();
   channel->Load((dir / "a.wav").string());
   channel->Play();

@@ -10,23 +10,19 @@
 
 #include "platform/backend.h"
 #include "platform/error.h"
+#include "test_files.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SdlBackendTest : public ::testing::Test {
+class SdlBackendTest : public testing::TempDirTest {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  fs::path dir = fs::temp_directory_path() /
-                 ("irventa-sdl-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(SdlBackendTest, LoopFiresTimersOnTheWallClockWithoutSpinningAndClosesOnRequest) {
@@ -75,35 +71,9 @@ TEST_F(SdlBackendTest, RequestCloseBeforeTheLoopEndsItAtOnce) {
   EXPECT_TRUE(backend->Closed());
 }
 
-// 8000 samples a second, mono 8-bit.
-void WriteWav(const fs::path& path, int ms) {
-  const uint32_t data = 8 * ms;
-  std::ofstream o(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) o.put(static_cast<char>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    o.put(static_cast<char>(v & 0xFF));
-    o.put(static_cast<char>(v >> 8));
-  };
-  o << "RIFF";
-  u32(36 + data);
-  o << "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(8000);
-  u32(8000);
-  u16(1);
-  u16(8);
-  o << "data";
-  u32(data);
-  for (uint32_t i = 0; i < data; ++i) o.put(static_cast<char>(i % 32 < 16 ? 0x90 : 0x70));
-}
-
 TEST_F(SdlBackendTest, MixerChannelGoesOnWhileSoundingAndRewindsWhenEnded) {
   auto backend = CreateSdlBackend(642, 450);
-  WriteWav(dir / "beep.wav", 150);
+  testing::WriteWav(dir / "beep.wav", 150);
   auto channel = backend->NewSoundChannel();
   channel->Load((dir / "beep.wav").string());
   EXPECT_FALSE(channel->Sounding());
