@@ -371,9 +371,18 @@ void Victory(Pictures& list, const Sources& src) {
   for (int burst = 0; burst < 3; ++burst) {
     double bx = 60 + burst * 110, by = 100 + (burst % 2) * 40;
     Rgb col = colours[burst];
+    // Streaks of light out from the burst's heart, each ending in a spark.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 1.2);
     for (int k = 0; k < 14; ++k) {
-      double a = k * 2 * M_PI / 14 + rng.Range(-0.1, 0.1), d = rng.Range(18, 30);
-      DrawSparkle(cr, bx + std::cos(a) * d, by + std::sin(a) * d, 4.5, col, 1.0);
+      double a = k * 2 * M_PI / 14 + rng.Range(-0.1, 0.1), d = rng.Range(22, 32);
+      double ex = bx + std::cos(a) * d, ey = by + std::sin(a) * d;
+      SourceLinear(cr, bx + std::cos(a) * 6, by + std::sin(a) * 6, ex, ey,
+                   {{0, col, 0}, {1, col, 0.8}});
+      cairo_move_to(cr, bx + std::cos(a) * 6, by + std::sin(a) * 6);
+      cairo_line_to(cr, ex, ey);
+      cairo_stroke(cr);
+      DrawSparkle(cr, ex, ey, 4, col, 1.0);
     }
   }
   Laurel(cr, src, kDocW / 2.0, 160, 58, false);
