@@ -128,3 +128,32 @@ TEST_F(StartUp, ClosingClosesTheChannelsOnlyWhenTheSettingStillSaysSoAndReleases
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTest, TheWindowAddsItsTimersInTieOrderWithTheirIntervals) {
+  std::vector<std::string> names;
+  std::vector<int> intervals;
+  for (const platform::Timer* t : Backend().Timers().Timers()) {
+    names.push_back(t->Name());
+    intervals.push_back(t->Interval());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"DXTimer1", "Timer1", "Timer2", "Timer3", "Timer4"}));
+  EXPECT_EQ(intervals, (std::vector<int>{20, 15, 100, 500, 100}));
+  EXPECT_TRUE(Form().DXTimer1.OnlyWhileActive());
+  EXPECT_FALSE(Form().Timer4.OnlyWhileActive());
+}
+
+// In the background the picture stands still while the world goes on.
+TEST_F(GameTest, FramesRunOnlyWhileTheWindowIsActive) {
+  const int64_t flips = Form().DXDraw1.FlipCount();
+  const int64_t lifetimes = Form().Timer4.TickCount();
+  Advance(1000);
+  EXPECT_EQ(Form().DXDraw1.FlipCount() - flips, 50);
+  Backend().SetActive(false);
+  Advance(1000);
+  EXPECT_EQ(Form().DXDraw1.FlipCount() - flips, 50);
+  EXPECT_EQ(Form().Timer4.TickCount() - lifetimes, 20);
+}
+
+}  // namespace
