@@ -114,6 +114,10 @@ bool PatchKey(const Line& line, Patch& p) {
   } else if (key == "duty") {
     Arity(line, 1, 1);
     p.duty = Arg(line, 1, 0.05, 0.95);
+  } else if (key == "pwm") {
+    Arity(line, 2, 2);
+    p.pwm_rate = Arg(line, 1, 0, 20);
+    p.pwm_depth = Arg(line, 2, 0, 0.4);
   } else if (key == "detune") {
     Arity(line, 1, 1);
     p.detune_cents = Arg(line, 1, -100, 100);

@@ -29,6 +29,8 @@ enum class Filter { None, Lowpass, Highpass, Bandpass };
 struct Patch {
   Wave wave = Wave::Sine;
   double duty = 0.5;
+  double pwm_rate = 0;      // the square's duty swings this often…
+  double pwm_depth = 0;     // …by this much either way, for a warmer, moving tone
   double detune_cents = 0;  // a second oscillator this far above the first, for width
   double attack = 0.002;
   double decay = 0;  // time constant towards the sustain level; 0 holds full level

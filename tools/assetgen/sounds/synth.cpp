@@ -97,7 +97,7 @@ constexpr double kFromThird = 1.224744871391589;  // √(3/2): RMS √(1/3) → 
 struct Oscillator {
   double phase = 0;
   double held = 0;
-  double Next(const Patch& p, double freq, Noise& noise) {
+  double Next(const Patch& p, double freq, double duty, Noise& noise) {
     const double dt = freq / kSampleRate;
     double v = 0;
     switch (p.wave) {
@@ -114,9 +114,9 @@ struct Oscillator {
         break;
       case Wave::Square:
         // Centred on zero: a narrow pulse would otherwise carry a steady offset.
-        v = (phase < p.duty ? 1 : -1) + PolyBlep(phase, dt) -
-            PolyBlep(std::fmod(phase + 1 - p.duty, 1.0), dt) - (2 * p.duty - 1);
-        v *= std::numbers::sqrt2 / 4 / std::sqrt(p.duty * (1 - p.duty));
+        v = (phase < duty ? 1 : -1) + PolyBlep(phase, dt) -
+            PolyBlep(std::fmod(phase + 1 - duty, 1.0), dt) - (2 * duty - 1);
+        v *= std::numbers::sqrt2 / 4 / std::sqrt(duty * (1 - duty));
         break;
       case Wave::Noise:
         v = noise.Next() * kFromThird;
@@ -145,7 +145,7 @@ void RenderEvent(const Event& ev, std::vector<double>& mix) {
   Noise noise{ev.seed};
   Oscillator osc, osc2;
   Svf svf;
-  double freq = ev.freq_from, freq2 = freq, tremolo = 1;
+  double freq = ev.freq_from, freq2 = freq, tremolo = 1, duty = p.duty;
   for (size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     if (i % kControl == 0) {
@@ -160,11 +160,13 @@ void RenderEvent(const Event& ev, std::vector<double>& mix) {
       if (p.filter != Filter::None)
         svf.Tune(p.cutoff_from * std::pow(p.cutoff_to / p.cutoff_from, std::min(t / sweep, 1.0)),
                  p.resonance);
+      if (p.pwm_depth > 0)
+        duty = std::clamp(p.duty + p.pwm_depth * std::sin(kTwoPi * p.pwm_rate * t), 0.05, 0.95);
       if (p.tremolo_depth > 0)
         tremolo = 1 - p.tremolo_depth * 0.5 * (1 - std::cos(kTwoPi * p.tremolo_rate * t));
     }
-    double v = osc.Next(p, freq, noise);
-    if (p.detune_cents != 0) v = 0.5 * (v + osc2.Next(p, freq2, noise));
+    double v = osc.Next(p, freq, duty, noise);
+    if (p.detune_cents != 0) v = 0.5 * (v + osc2.Next(p, freq2, duty, noise));
     // Saturate first and filter after, as an amp would: the filter tames the overtones the
     // saturation adds, which would otherwise alias into a hiss.
     if (p.drive > 0) v = std::tanh(p.drive * v) * drive_norm;
