@@ -1,6 +1,7 @@
 // Which steps of the logic tick run in which state, and the glide back to base.
 #include <cmath>
 
+#include "missions/debriefing.h"
 #include "presentation/text.h"
 #include "shell/keys.h"
 #include "support/game_fixture.h"
@@ -183,6 +184,23 @@ TEST_F(GameTest, AnArrivalBannerAlreadyUpIsNotShownAgain) {
   LogicTick();
   EXPECT_EQ(CountSprites("vozvr2"), 0);
   EXPECT_TRUE(ArrivalBanner.Active);
+}
+
+}  // namespace
+
+namespace {
+
+// The debriefing lines come only while the debriefing is on screen; the other steps of the
+// 500 ms tick look after their own conditions.
+TEST_F(GameTest, TimerThreeStepsTheDebriefingOnlyInTheDebriefing) {
+  for (int16_t state : {Battle, ReturnToBase, AtBase, DismissalPending, Debriefing}) {
+    GameState = state;
+    DebriefStep = 0;
+    EnemiesLeft = 1;
+    Form().Timer3Timer();
+    EXPECT_EQ(DebriefStep, state == Debriefing ? 1 : 0) << state;
+  }
+  EXPECT_EQ(Line(60), "итоги боя ");  // the line ends in a blank glyph
 }
 
 }  // namespace
