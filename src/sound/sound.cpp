@@ -35,12 +35,12 @@ constexpr std::array<Tune, 3> Tunes = {{
 }};
 
 // An effect and the channels of its turns, 1 .. 3.
-struct Effect {
+struct EffectChannels {
   std::string_view name;
   std::array<int, 3> turns;
   int count;
 };
-constexpr std::array<Effect, 16> Effects = {{
+constexpr std::array<EffectChannels, 16> Effects = {{
     {"vystrel1", {1, 13}, 2},
     {"vzryven", {2, 8, 15}, 3},
     {"vzryvfl", {3}, 1},
@@ -73,7 +73,7 @@ void PlayChannel(int k) {
 
 // "vystrel1" and "vzryven" play the turn the counter shows and then move it on, so their first
 // sound uses turn 1; the other spread names move the counter first, so theirs uses turn 2.
-int NextTurn(const Effect& e) {
+int NextTurn(const EffectChannels& e) {
   int16_t& c = Rotation[e.name];
   if (e.name == "vystrel1") {
     const int turn = c == 1 ? 1 : 2;
@@ -90,7 +90,7 @@ int NextTurn(const Effect& e) {
 }
 
 void PlayEffect(std::string_view name) {
-  for (const Effect& e : Effects) {
+  for (const EffectChannels& e : Effects) {
     if (e.name != name) continue;
     const int turn = e.count == 1 ? 1 : NextTurn(e);
     // A counter outside 1 .. count (before the channels were opened) plays nothing.
@@ -129,7 +129,7 @@ void OpenSoundChannels() {
     Form1->MediaPlayers[k] = Form1->Backend.NewSoundChannel();
     Form1->MediaPlayers[k]->Load(std::string(ChannelFiles[k - 1]));
   }
-  for (const Effect& e : Effects)
+  for (const EffectChannels& e : Effects)
     if (e.count > 1) Rotation[e.name] = 1;
 }
 
@@ -158,7 +158,7 @@ int SoundRequests(std::string_view name) {
 std::string_view SoundNameOfFile(std::string_view path) {
   for (const Tune& t : Tunes)
     if (t.file == path) return t.name;
-  for (const Effect& e : Effects)
+  for (const EffectChannels& e : Effects)
     for (int turn = 1; turn <= e.count; ++turn)
       if (ChannelFiles[e.turns[turn - 1] - 1] == path) return e.name;
   return {};
