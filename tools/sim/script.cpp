@@ -223,81 +223,121 @@ void Runner::ReportTimers(std::ostream& out) const {
 
 std::string Runner::Execute(const std::string& command, const std::string& rest, std::ostream& err,
                             Outcome& outcome) {
-  const std::vector<std::string> w = Words(rest);
-  auto guarded = [&](const std::function<void()>& fn) { backend_.Guarded(fn); };
-  if (command == "wait") {
-    auto ms = w.size() == 1 ? Milliseconds(w[0]) : std::nullopt;
-    if (!ms) return "wait needs a number of milliseconds";
-    Wait(*ms);
-  } else if (command == "down" || command == "up" || command == "press") {
-    auto key = w.size() == 1 ? KeyCode(w[0]) : std::nullopt;
-    if (!key) return command + " needs a key: Left Right Up Down Space Ctrl F1 ... F6 or a code";
-    if (command != "up") backend_.SendKeyDown(*key);
-    if (command != "down") backend_.SendKeyUp(*key);
-  } else if (command == "char") {
-    auto ch = TypedChar(rest);
-    if (!ch) return "char needs Enter, Esc, Backspace, Space or one ASCII character";
-    backend_.SendChar(*ch);
-  } else if (command == "type") {
-    if (rest.empty()) return "type needs a text";
-    for (char ch : rest) backend_.SendChar(ch);
-  } else if (command == "focus") {
-    if (w.size() != 1 || (w[0] != "on" && w[0] != "off")) return "focus needs on or off";
-    backend_.SetActive(w[0] == "on");
-  } else if (command == "set") {
-    if (w.size() != 2) return "set needs a name and a value";
-    auto v = ParseLiteral(w[1]);
-    if (!v) return "malformed value '" + w[1] + "'";
-    if (auto e = names_.Set(w[0], *v)) return *e;
-  } else if (command == "newgame") {
-    if (!w.empty()) return "newgame takes nothing";
-    guarded([] {
-      GameState = Battle;
-      NewGame();
-    });
-  } else if (command == "kill") {
-    if (w.size() != 1) return "kill needs all or an enemy number";
-    if (w[0] == "all") {
-      for (int i = 1; i <= EnemyCapacity; ++i)
-        if (Enemies[i].Alive) guarded([i] { DestroyEnemy(i); });
-    } else {
-      auto n = ParseLiteral(w[0]);
-      if (!n || n->type != Value::Type::Int || n->number < 1 || n->number > EnemyCapacity)
-        return "kill needs all or an enemy number 1 ... 50";
-      guarded([i = static_cast<int>(n->number)] { DestroyEnemy(i); });
-    }
-  } else if (command == "shot") {
-    if (w.size() != 1) return "shot needs a file name";
-    try {
-      backend_.Draw().SaveSnapshotPng(w[0]);
-    } catch (const std::exception& e) {
-      return std::string("shot: ") + e.what();
-    }
-  } else if (command == "dump") {
-    if (w.size() != 1) return "dump needs a file name or -";
-    const std::string json = DumpState(names_, backend_);
-    if (w[0] == "-") {
-      std::cout << json << std::flush;
-    } else {
-      std::ofstream out(w[0], std::ios::binary);
-      out << json;
-      if (!out) return "dump: cannot write \"" + w[0] + "\"";
-    }
-  } else if (command == "expect") {
-    if (w.size() != 3) return "expect needs a name, an operator and a value";
-    auto actual = names_.Get(w[0]);
-    if (!actual) return "unknown name '" + w[0] + "'";
-    auto wanted = ParseLiteral(w[2]);
-    if (!wanted) return "malformed value '" + w[2] + "'";
-    auto holds = Compare(*actual, w[1], *wanted);
-    if (!holds) return "cannot compare " + w[0] + " " + w[1] + " " + w[2];
-    if (!*holds) {
-      err << "line " << line_number_ << ": " << line_text_ << ": failed, " << w[0] << " is "
+  using Handler = std::string (Runner::*)(const Args&);
+  static const std::vector<std::pair<std::string, Handler>> commands = {
+      {"wait", &Runner::DoWait},     {"down", &Runner::DoKey},  {"up", &Runner::DoKey},
+      {"press", &Runner::DoKey},     {"char", &Runner::DoChar}, {"type", &Runner::DoType},
+      {"focus", &Runner::DoFocus},   {"set", &Runner::DoSet},   {"newgame", &Runner::DoNewGame},
+      {"kill", &Runner::DoKill},     {"shot", &Runner::DoShot}, {"dump", &Runner::DoDump},
+      {"expect", &Runner::DoExpect},
+  };
+  for (const auto& [name, handler] : commands)
+    if (name == command) return (this->*handler)(Args{command, rest, Words(rest), err, outcome});
+  return "unknown command '" + command + "'";
+}
+
+std::string Runner::DoWait(const Args& a) {
+  auto ms = a.words.size() == 1 ? Milliseconds(a.words[0]) : std::nullopt;
+  if (!ms) return "wait needs a number of milliseconds";
+  Wait(*ms);
+  return {};
+}
+
+std::string Runner::DoKey(const Args& a) {
+  auto key = a.words.size() == 1 ? KeyCode(a.words[0]) : std::nullopt;
+  if (!key) return a.command + " needs a key: Left Right Up Down Space Ctrl F1 ... F6 or a code";
+  if (a.command != "up") backend_.SendKeyDown(*key);
+  if (a.command != "down") backend_.SendKeyUp(*key);
+  return {};
+}
+
+std::string Runner::DoChar(const Args& a) {
+  auto ch = TypedChar(a.rest);
+  if (!ch) return "char needs Enter, Esc, Backspace, Space or one ASCII character";
+  backend_.SendChar(*ch);
+  return {};
+}
+
+std::string Runner::DoType(const Args& a) {
+  if (a.rest.empty()) return "type needs a text";
+  for (char ch : a.rest) backend_.SendChar(ch);
+  return {};
+}
+
+std::string Runner::DoFocus(const Args& a) {
+  if (a.words.size() != 1 || (a.words[0] != "on" && a.words[0] != "off"))
+    return "focus needs on or off";
+  backend_.SetActive(a.words[0] == "on");
+  return {};
+}
+
+std::string Runner::DoSet(const Args& a) {
+  if (a.words.size() != 2) return "set needs a name and a value";
+  auto v = ParseLiteral(a.words[1]);
+  if (!v) return "malformed value '" + a.words[1] + "'";
+  return names_.Set(a.words[0], *v).value_or("");
+}
+
+// What Enter on the menu's first item does.
+std::string Runner::DoNewGame(const Args& a) {
+  if (!a.words.empty()) return "newgame takes nothing";
+  backend_.Guarded([] {
+    GameState = Battle;
+    NewGame();
+  });
+  return {};
+}
+
+std::string Runner::DoKill(const Args& a) {
+  if (a.words.size() != 1) return "kill needs all or an enemy number";
+  if (a.words[0] == "all") {
+    for (int i = 1; i <= EnemyCapacity; ++i)
+      if (Enemies[i].Alive) backend_.Guarded([i] { DestroyEnemy(i); });
+    return {};
+  }
+  auto n = ParseLiteral(a.words[0]);
+  if (!n || n->type != Value::Type::Int || n->number < 1 || n->number > EnemyCapacity)
+    return "kill needs all or an enemy number 1 ... 50";
+  backend_.Guarded([i = static_cast<int>(n->number)] { DestroyEnemy(i); });
+  return {};
+}
+
+std::string Runner::DoShot(const Args& a) {
+  if (a.words.size() != 1) return "shot needs a file name";
+  try {
+    backend_.Draw().SaveSnapshotPng(a.words[0]);
+  } catch (const std::exception& e) {
+    return std::string("shot: ") + e.what();
+  }
+  return {};
+}
+
+std::string Runner::DoDump(const Args& a) {
+  if (a.words.size() != 1) return "dump needs a file name or -";
+  const std::string json = DumpState(names_, backend_);
+  if (a.words[0] == "-") {
+    std::cout << json << std::flush;
+    return {};
+  }
+  std::ofstream out(a.words[0], std::ios::binary);
+  out << json;
+  if (!out) return "dump: cannot write \"" + a.words[0] + "\"";
+  return {};
+}
+
+std::string Runner::DoExpect(const Args& a) {
+  const std::vector<std::string>& w = a.words;
+  if (w.size() != 3) return "expect needs a name, an operator and a value";
+  auto actual = names_.Get(w[0]);
+  if (!actual) return "unknown name '" + w[0] + "'";
+  auto wanted = ParseLiteral(w[2]);
+  if (!wanted) return "malformed value '" + w[2] + "'";
+  auto holds = Compare(*actual, w[1], *wanted);
+  if (!holds) return "cannot compare " + w[0] + " " + w[1] + " " + w[2];
+  if (!*holds) {
+    a.err << "line " << line_number_ << ": " << line_text_ << ": failed, " << w[0] << " is "
           << actual->Show() << "\n";
-      outcome = ExpectFailed;
-    }
-  } else {
-    return "unknown command '" + command + "'";
+    a.outcome = ExpectFailed;
   }
   return {};
 }

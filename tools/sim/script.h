@@ -34,6 +34,26 @@ class Runner {
   // Empty on success, else the error text (a script error).
   std::string Execute(const std::string& command, const std::string& rest, std::ostream& err,
                       Outcome& outcome);
+  // One line's command, its arguments as written and as words.
+  struct Args {
+    const std::string& command;
+    const std::string& rest;
+    std::vector<std::string> words;
+    std::ostream& err;
+    Outcome& outcome;
+  };
+  std::string DoWait(const Args& a);
+  std::string DoKey(const Args& a);
+  std::string DoChar(const Args& a);
+  std::string DoType(const Args& a);
+  std::string DoFocus(const Args& a);
+  std::string DoSet(const Args& a);
+  std::string DoNewGame(const Args& a);
+  std::string DoKill(const Args& a);
+  std::string DoShot(const Args& a);
+  std::string DoDump(const Args& a);
+  std::string DoExpect(const Args& a);
+
   void Wait(int64_t ms);
   void WaitRealtime(int64_t ms);
   void WatchTimers();
