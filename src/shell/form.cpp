@@ -95,8 +95,11 @@ void TForm1::FormCreate() {
   ShowMenuScreen();
 }
 
+// The sprites go with the lists whose pictures they show: nothing is drawn after the close,
+// and nothing is left pointing at a released picture.
 void TForm1::FormClose() {
   if (SoundEnabled) CloseSoundChannels();
+  DXSpriteEngine1.Clear();
   for (platform::ImageList* list :
        {&DXImageList1, &DXImageList2, &DXImageList3, &DXImageList4, &DXImageList5, &DXImageList6,
         &DXImageList7, &bazalist, &meteorlist})

@@ -120,6 +120,7 @@ TEST_F(StartUp, ClosingClosesTheChannelsOnlyWhenTheSettingStillSaysSoAndReleases
   EXPECT_EQ(SoundEvents("close") - closes, 26);
   EXPECT_EQ(Form().DXImageList1.Count(), 0u);
   EXPECT_EQ(Form().meteorlist.Count(), 0u);
+  EXPECT_EQ(Form().DXSpriteEngine1.Count(), 0u);
 
   Restart();
   files.Write("tovek.cfg", "nomusik");
