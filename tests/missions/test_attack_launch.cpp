@@ -19,6 +19,15 @@ class AttackLaunchTest : public ::testing::Test {
     for (int i = 1; i <= EnemySlots; ++i) n += Enemies[i].Attacking;
     return n;
   }
+
+  // A launch held back draws no number either.
+  static bool LaunchDrawsNothing() {
+    RandSeed(5);
+    const int32_t next = Random(1000);
+    RandSeed(5);
+    LaunchAttacks();
+    return Random(1000) == next;
+  }
 };
 
 TEST_F(AttackLaunchTest, EveryEnemyCanBeDrawnAndADrawOfZeroLaunchesNobody) {
@@ -49,12 +58,14 @@ TEST_F(AttackLaunchTest, NoLaunchWhileTheBannerShowsOrThreeAttack) {
   AlertBanner.Active = true;
   for (int tick = 0; tick < 200; ++tick) LaunchAttacks();
   EXPECT_EQ(Attackers(), 0);
+  EXPECT_TRUE(LaunchDrawsNothing());
 
   AlertBanner.Active = false;
   for (int tick = 0; tick < 200 && Attackers() < 3; ++tick) LaunchAttacks();
   ASSERT_EQ(Attackers(), 3);
   for (int tick = 0; tick < 200; ++tick) LaunchAttacks();
   EXPECT_EQ(Attackers(), 3);
+  EXPECT_TRUE(LaunchDrawsNothing());
 }
 
 TEST_F(AttackLaunchTest, ADeadEnemyDrawnStaysDeadAndAnAttackerDrawnClimbsAnew) {

@@ -29,8 +29,13 @@ TEST_F(MeteorTest, TheShowerStartsLateInWaveSixtyOneAndStopsLateInWaveSixtyFive)
     WaveIndex = c.wave;
     EnemiesLeft = c.left;
     MeteorShower = c.before;
+    RandSeed(3);
+    const int32_t next = Random(1000);
+    RandSeed(3);
     MeteorShowerStep();
     EXPECT_EQ(MeteorShower, c.after) << "wave " << c.wave << ", " << c.left << " left";
+    // the one-in-three is drawn only while the shower falls
+    EXPECT_EQ(Random(1000) != next, c.after) << "wave " << c.wave << ", " << c.left << " left";
   }
 }
 

@@ -172,7 +172,9 @@ TEST_F(NewGameTest, TheStarsDrawTheirNumbersInOrder) {
     expected[j].Speed = Random(20) / 10.0 + 0.5;
   }
   RandSeed(2024);
+  const int sprites = CountSprites("zvezda");
   NewGame();
+  EXPECT_EQ(CountSprites("zvezda"), sprites + 3);  // stars 4 and 5 come without a picture
   for (int j = 1; j <= 5; ++j) {
     SCOPED_TRACE(j);
     EXPECT_TRUE(Stars[j].Active);
