@@ -337,4 +337,32 @@ TEST_F(Hits, AMeteorSpentOnTheShipStillMeetsTheTorpedoAndStillFallsOut) {
   EXPECT_FALSE(low.Active);
 }
 
+// Until the hold stops the logic step, the vanished ship still stands at its place for the
+// hit tests; a meteor that empties it there loses the ship again as soon as the hold returns it.
+TEST_F(Hits, TheVanishedShipStillTakesHitsAndComesBackEmptyToBeLostAgain) {
+  EnemiesLeft = 1;  // a wave still being fought: no next wave and no return banner
+  WaveIndex = 1;
+  LoseShip();
+  ASSERT_FALSE(Ship.Active);
+  EnemyShells2[1] = Flying(Ship.X + 12, Ship.Y + 14, 0, 3);
+  EnemyShell2Count = 1;
+  MoveEnemyShells();
+  EXPECT_EQ(Ship.Energy, 8);
+  Meteor(1, Ship.X, Ship.Y);
+  MoveMeteors();
+  EXPECT_EQ(Ship.Energy, 0);
+  EXPECT_EQ(Ship.Lives, 2);
+
+  Form().Timer1.SetEnabled(true);
+  Form().Timer3.SetEnabled(true);
+  Advance(1490);  // the hold gives the ship back on the third 500 ms tick
+  EXPECT_FALSE(Ship.Active);
+  EXPECT_EQ(Ship.Lives, 2);
+  Advance(30);
+  EXPECT_EQ(Ship.Lives, 1);
+  EXPECT_EQ(Ship.Energy, 10);
+  EXPECT_FALSE(Ship.Active);
+  EXPECT_TRUE(HoldPending);
+}
+
 }  // namespace

@@ -110,6 +110,25 @@ TEST_P(ShellHit, TakesOneHitPointAndMarksASurvivorWithASmallExplosion) {
 INSTANTIATE_TEST_SUITE_P(HitPoints, ShellHit,
                          ::testing::Values(std::tuple{1, true}, std::tuple{2, false}));
 
+// The pass goes on with the next shells against the same enemy: a second shell in the box
+// finishes it, a third finds the wreck parked out of reach and flies on.
+TEST_F(Weapons, ShellsInOneEnemysBoxHitItOneAfterAnotherUntilItIsGone) {
+  Enemy& enemy = PlaceEnemy(2, 200, 100, 2);
+  PlayerShells[3] = Flying(205, 110, 0, -4);
+  PlayerShells[8] = Flying(215, 112, 0, -4);
+  PlayerShells[9] = Flying(220, 113, 0, -4);
+  MovePlayerShells();
+  EXPECT_FALSE(enemy.Alive);
+  EXPECT_EQ(HitCount, 2);
+  EXPECT_EQ(KillCount, 1);
+  EXPECT_FALSE(PlayerShells[3].Active);
+  EXPECT_FALSE(PlayerShells[8].Active);
+  EXPECT_TRUE(PlayerShells[9].Active);
+  EXPECT_EQ(PlayerShells[9].Y, 109);
+  EXPECT_EQ(ActiveCount(ShellExplosions), 1);
+  EXPECT_EQ(ShellExplosions[1].X, 205);
+}
+
 // ---- missiles ----
 
 struct LaunchCase {
