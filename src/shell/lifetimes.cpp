@@ -40,7 +40,10 @@ void AgeBanners() {
   if (Age(PauseBanner, [](int32_t f) { return f > 10; })) PauseBanner.Frame = 1;
   if (Age(ReturnBanner, [](int32_t f) { return f > 28; })) {
     End(ReturnBanner, 0);
-    EnterReturnToBase();
+    // Only a battle still being fought flies home. A game lost under the banner stays lost, and
+    // a paused one waits: on the way home no key could lift the pause. The next 500 ms tick
+    // raises the banner again while the battle is on.
+    if (GameState == Battle && !PauseBanner.Active) EnterReturnToBase();
   }
 }
 

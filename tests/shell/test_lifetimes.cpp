@@ -1,4 +1,5 @@
 // Timer4: how many 100 ms ticks each timed record lasts, and the transitions at their ends.
+#include "combat/hits.h"
 #include "missions/debriefing.h"
 #include "presentation/text.h"
 #include "shell/keys.h"
@@ -95,6 +96,61 @@ TEST_F(GameTest, TheFirstReturnBannerAfterANewGameLasts28TicksAndLeadsToTheRetur
   EXPECT_EQ(GameState, ReturnToBase);
   EXPECT_EQ(ShopCursor, 0);
   EXPECT_EQ(Ship.EnergyPending, 4);
+}
+
+// The last wave of a mission cleared: the return banner is up and counting.
+class ReturnBannerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    GameState = Battle;
+    NewGame();
+    WaveIndex = 5;
+    for (int i = 1; i <= EnemySlots; ++i)
+      if (Enemies[i].Alive) DestroyEnemy(i);
+    Advance(500);
+    ASSERT_TRUE(ReturnBanner.Active);
+  }
+};
+
+// Once the game is lost, the banner's end no longer starts the flight home: the game over,
+// and the menu its Esc leads to, stay where they are.
+TEST_F(ReturnBannerTest, EndsWithoutAReturnOnceTheLastShipIsLost) {
+  Ship.Lives = 1;
+  Ship.Energy = 0;
+  Advance(15);
+  ASSERT_EQ(GameState, GameOver);
+  Advance(1000);
+  EXPECT_EQ(GameState, GameOver);
+  Backend().SendChar(27);  // Esc
+  ASSERT_EQ(GameState, Menu);
+  Advance(3000);
+  EXPECT_FALSE(ReturnBanner.Active);
+  EXPECT_EQ(GameState, Menu);
+  EXPECT_EQ(CountSprites("men1"), 1);
+}
+
+TEST_F(ReturnBannerTest, EndsWithoutAReturnWhileTheGameOverShows) {
+  Ship.Lives = 1;
+  Ship.Energy = 0;
+  Advance(3500);
+  EXPECT_FALSE(ReturnBanner.Active);
+  EXPECT_EQ(GameState, GameOver);
+  EXPECT_EQ(CountSprites("gameover"), 1);
+}
+
+// A battle paused under the banner does not fly home, where no key could lift the pause: the
+// banner comes up again and the return waits for the pause to end.
+TEST_F(ReturnBannerTest, WaitsForAPauseToBeLifted) {
+  Backend().SendChar('p');
+  ASSERT_TRUE(PauseBanner.Active);
+  Advance(5000);
+  EXPECT_EQ(GameState, Battle);
+  EXPECT_TRUE(ReturnBanner.Active);
+  Backend().SendChar('p');
+  Advance(3500);
+  EXPECT_EQ(GameState, ReturnToBase);
+  EXPECT_NE(Ship.X, 100);
 }
 
 TEST_F(GameTest, TheReturnAsksNoEnergyOfAFullShield) {
