@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/backend.h"
 #include "platform/detail/render_surface.h"
+#include "platform/detail/renderer_choice.h"
 #include "platform/detail/sdl_sound.h"
 #include "platform/error.h"
 #include "platform/keymap.h"
@@ -39,13 +41,17 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
 SDL_Renderer* ChooseRenderer(SDL_Window* window) {
   // A software renderer's picture reaches the window directly, not through OpenGL again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // No vsync flag: presenting must never hold the loop for a frame's time.
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  const bool user_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  if (renderer && !user_chose && IsSoftwareGl(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_Renderer* renderer = nullptr;
+  // Without a GPU the accelerated renderer would be OpenGL in software, made only to be thrown
+  // away: loading its driver costs more start-up and memory than the whole game.
+  if (detail::WantsAcceleratedRenderer(driver, "/dev/dri")) {
+    // No vsync flag: presenting must never hold the loop for a frame's time.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer && !(driver && *driver) && IsSoftwareGl(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
   }
   if (!renderer)
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -259,6 +265,19 @@ class SdlBackend : public Backend {
 };
 
 }  // namespace
+
+namespace detail {
+
+bool WantsAcceleratedRenderer(const char* driver_hint, const std::string& dri_dir) {
+  if (driver_hint && *driver_hint) return true;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(dri_dir, error), end; !error && it != end;
+       it.increment(error))
+    if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace detail
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height) {
   return std::make_unique<SdlBackend>(width, height);

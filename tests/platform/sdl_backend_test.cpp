@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/detail/renderer_choice.h"
 #include "platform/error.h"
 #include "test_files.h"
 
@@ -107,6 +108,32 @@ TEST_F(SdlBackendTest, MixerChannelReportsAFileItCannotLoad) {
   EXPECT_THROW(channel->Load(path), Error);
   channel->Play();
   EXPECT_FALSE(channel->Sounding());
+}
+
+// A machine with a GPU (or a user naming a driver) gets the accelerated renderer; one without
+// goes straight to the software renderer instead of loading OpenGL only to throw it away.
+TEST_F(SdlBackendTest, AcceleratedRendererIsTriedOnlyWithAGpuOrWhenAsked) {
+  const fs::path gpu = dir / "gpu", display_only = dir / "display_only";
+  fs::create_directories(gpu);
+  fs::create_directories(display_only);
+  std::ofstream(gpu / "card0");
+  std::ofstream(gpu / "renderD128");
+  std::ofstream(display_only / "card0");
+  struct Case {
+    const char* hint;
+    fs::path dri;
+    bool accelerated;
+  } cases[] = {
+      {nullptr, gpu, true},
+      {nullptr, display_only, false},
+      {nullptr, dir / "no_dri", false},
+      {"", display_only, false},
+      {"opengl", dir / "no_dri", true},
+      {"software", display_only, true},  // SDL then makes the driver named
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(detail::WantsAcceleratedRenderer(c.hint, c.dri.string()), c.accelerated)
+        << (c.hint ? c.hint : "no hint") << ", " << c.dri;
 }
 
 }  // namespace
