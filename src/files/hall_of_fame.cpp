@@ -60,8 +60,22 @@ HallOfFameTable ReadHallOfFame() {
   return table;
 }
 
+// The rename below would pass over a table the player has made read-only; such a table is
+// refused as a rewrite in place would refuse it, and stays as it is.
+bool MayRewriteHallOfFame() {
+  namespace fs = std::filesystem;
+  constexpr fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  std::error_code failed;
+  const fs::perms perms = fs::status(HallOfFameFile, failed).permissions();
+  if (failed || (perms & writable) == fs::perms::none) return false;
+  return static_cast<bool>(
+      std::fstream(HallOfFameFile, std::ios::in | std::ios::out | std::ios::binary));
+}
+
 void WriteHallOfFame(const HallOfFameTable& table) {
   const platform::Error failed("Cannot create file \"scor\"");
+  if (!MayRewriteHallOfFame()) throw failed;
   std::ofstream file(HallOfFameTempFile, std::ios::binary | std::ios::trunc);
   if (!file) throw failed;
   for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Names[i] << '\n';

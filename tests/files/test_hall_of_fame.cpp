@@ -274,16 +274,38 @@ TEST_F(HallOfFameTest, AShortFileIsReportedAndKept) {
 }
 
 TEST_F(HallOfFameTest, AFailedWriteLeavesTheOldTableWholeAndIsReported) {
-  const std::string stored = ScorDir::Bytes();
-  std::filesystem::create_directory("scor.tmp");  // nothing can be written in its place
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    void (*block)();
+    void (*unblock)();
+  } cases[] = {
+      {"nothing can be written in the new table's place", [] { fs::create_directory("scor.tmp"); },
+       [] { fs::remove("scor.tmp"); }},
+      {"the table is read-only",
+       [] {
+         fs::permissions("scor",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       [] { fs::permissions("scor", fs::perms::owner_write, fs::perm_options::add); }},
+  };
   PlayerName = platform::Utf8To1251("ас");
-  LoseWith(7000);
-  Backend().SendChar(Enter);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(ScorDir::Bytes(), stored);
-  EXPECT_EQ(CountSprites("slava1"), 0) << "the table is not shown";
-  Backend().SendChar(Enter);
-  EXPECT_EQ(GameState, Menu);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScorDir::Write(StartingScor());
+    const std::string stored = ScorDir::Bytes();
+    const std::size_t reported = Messages().size();
+    c.block();
+    LoseWith(7000);
+    Backend().SendChar(Enter);
+    ASSERT_EQ(Messages().size(), reported + 1);
+    EXPECT_EQ(Messages().back(), "Cannot create file \"scor\"");
+    EXPECT_EQ(ScorDir::Bytes(), stored);
+    EXPECT_EQ(CountSprites("slava1"), 0) << "the table is not shown";
+    Backend().SendChar(Enter);
+    EXPECT_EQ(GameState, Menu);
+    c.unblock();
+  }
 }
 
 TEST_F(HallOfFameTest, LinesEndedTheWindowsWayAreReadToo) {
