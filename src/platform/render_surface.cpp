@@ -13,14 +13,21 @@ void Surface::SaveSnapshotPng(const std::string& path) const {
 
 namespace detail {
 
-namespace {
 struct CachedTexture {
   std::weak_ptr<SDL_Renderer*> life;
   SDL_Texture* texture = nullptr;
+  bool opaque = false;  // every alpha of the picture is 255
   ~CachedTexture() {
     if (texture && !life.expired()) SDL_DestroyTexture(texture);
   }
 };
+
+namespace {
+bool IsOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 0xFF) return false;
+  return true;
+}
 }  // namespace
 
 RenderSurface::~RenderSurface() {
@@ -44,9 +51,9 @@ void RenderSurface::Fill(uint32_t rgb) {
   SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* RenderSurface::TextureOf(const Picture& picture) {
+const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   if (auto* cached = static_cast<CachedTexture*>(picture.Texture.get())) {
-    if (cached->life.lock() == life_) return cached->texture;
+    if (cached->life.lock() == life_) return cached;
   }
   if (picture.Width <= 0 || picture.Height <= 0 ||
       picture.Rgba.size() != static_cast<size_t>(picture.Width) * picture.Height * 4)
@@ -59,15 +66,22 @@ SDL_Texture* RenderSurface::TextureOf(const Picture& picture) {
   auto cached = std::make_shared<CachedTexture>();
   cached->life = life_;
   cached->texture = texture;
+  cached->opaque = IsOpaque(picture.Rgba);
   picture.Texture = cached;
-  return texture;
+  return cached.get();
 }
 
 void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int h, int rotation) {
-  SDL_Texture* texture = TextureOf(picture);
-  if (!texture || w <= 0 || h <= 0) return;
+  const CachedTexture* cached = TextureOf(picture);
+  if (!cached || w <= 0 || h <= 0) return;
+  SDL_Texture* texture = cached->texture;
   const SDL_Rect box{x, y, w, h};
   const int turn = ((rotation % 256) + 256) % 256;
+  // An opaque picture upright covers its box whole and is copied, not blended (the title, the
+  // base and the banners fill the screen). Turned, the corners of its box must keep what lies
+  // beneath, so it blends like any other.
+  if (cached->opaque)
+    SDL_SetTextureBlendMode(texture, turn == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (turn == 0) {
     SDL_RenderCopy(renderer_, texture, nullptr, &box);
   } else {

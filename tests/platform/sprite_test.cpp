@@ -250,6 +250,35 @@ TEST_F(SoftwareDrawTest, BlendsByAlpha) {
   EXPECT_NEAR(static_cast<int>(half & 0xFF), 127, 2);
 }
 
+// Opaque pictures are copied rather than blended: upright they must still give exactly their
+// own pixels, stretched, and nothing outside the box; turned, the box's corners must keep the
+// background instead of taking the transparent corners of the turned picture.
+TEST_F(SoftwareDrawTest, OpaquePictureCoversExactlyItsBoxAndTurnedKeepsTheCornersBeneath) {
+  Picture p;
+  p.Name = "opaque";
+  p.Width = 3;
+  p.Height = 2;
+  const uint32_t colours[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0x7F3F1F, 0x010203, 0xFEFDFC};
+  for (uint32_t c : colours)
+    p.Rgba.insert(p.Rgba.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                 static_cast<uint8_t>(c), 255});
+  const uint32_t background = 0x204060;
+  auto shot = DrawOne(p, 300, 200, 30, 20, 0, background);
+  for (int y = 199; y <= 220; ++y)
+    for (int x = 299; x <= 330; ++x) {
+      const bool inside = x >= 300 && x < 330 && y >= 200 && y < 220;
+      const uint32_t want = inside ? colours[(y - 200) / 10 * 3 + (x - 300) / 10] : background;
+      ASSERT_EQ(PixelAt(shot, x, y), want) << x << ", " << y;
+    }
+  for (int rotation : {32, 96, 224}) {  // odd eighths of a turn: the corners are bare
+    SCOPED_TRACE(rotation);
+    shot = DrawOne(p, 300, 200, 30, 30, rotation, background);
+    for (auto [x, y] : {std::pair{300, 200}, {329, 200}, {300, 229}, {329, 229}})
+      EXPECT_EQ(PixelAt(shot, x, y), background) << x << ", " << y;
+    EXPECT_NE(PixelAt(shot, 315, 215), background);
+  }
+}
+
 TEST_F(SoftwareDrawTest, SnapshotHoldsTheLastFlippedFrame) {
   surface->Fill(0x123456);
   surface->Flip();

@@ -11,6 +11,8 @@
 
 namespace platform::detail {
 
+struct CachedTexture;
+
 class RenderSurface : public Surface {
  public:
   RenderSurface(int width, int height) : width_(width), height_(height) {}
@@ -30,7 +32,7 @@ class RenderSurface : public Surface {
   int64_t flips_ = 0;
 
  private:
-  SDL_Texture* TextureOf(const Picture& picture);
+  const CachedTexture* TextureOf(const Picture& picture);
   int width_, height_;
   SDL_Renderer* renderer_ = nullptr;
   // Textures cached on pictures know their renderer through this token: once the renderer
