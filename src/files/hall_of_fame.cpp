@@ -62,26 +62,30 @@ HallOfFameTable ReadHallOfFame() {
 
 // The rename below would pass over a table the player has made read-only; such a table is
 // refused as a rewrite in place would refuse it, and stays as it is.
-bool MayRewriteHallOfFame() {
+bool MayRewriteHallOfFame(std::filesystem::perms perms) {
   namespace fs = std::filesystem;
   constexpr fs::perms writable =
       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  std::error_code failed;
-  const fs::perms perms = fs::status(HallOfFameFile, failed).permissions();
-  if (failed || (perms & writable) == fs::perms::none) return false;
+  if ((perms & writable) == fs::perms::none) return false;
   return static_cast<bool>(
       std::fstream(HallOfFameFile, std::ios::in | std::ios::out | std::ios::binary));
 }
 
 void WriteHallOfFame(const HallOfFameTable& table) {
   const platform::Error failed("Cannot create file \"scor\"");
-  if (!MayRewriteHallOfFame()) throw failed;
+  std::error_code status_failed;
+  const std::filesystem::perms perms =
+      std::filesystem::status(HallOfFameFile, status_failed).permissions();
+  if (status_failed || !MayRewriteHallOfFame(perms)) throw failed;
   std::ofstream file(HallOfFameTempFile, std::ios::binary | std::ios::trunc);
   if (!file) throw failed;
   for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Names[i] << '\n';
   for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Scores[i] << '\n';
   file.close();
-  if (!file || std::rename(HallOfFameTempFile, HallOfFameFile) != 0) {
+  // The new table keeps the permissions of the one it replaces, as a rewrite in place would.
+  std::error_code perms_failed;
+  std::filesystem::permissions(HallOfFameTempFile, perms, perms_failed);
+  if (!file || perms_failed || std::rename(HallOfFameTempFile, HallOfFameFile) != 0) {
     std::error_code ignored;
     std::filesystem::remove(HallOfFameTempFile, ignored);
     throw failed;

@@ -308,6 +308,21 @@ TEST_F(HallOfFameTest, AFailedWriteLeavesTheOldTableWholeAndIsReported) {
   }
 }
 
+// The new table takes the old one's place with the old one's permissions: a table shared by
+// a group stays writable for the group.
+TEST_F(HallOfFameTest, TheRewrittenFileKeepsItsPermissions) {
+  namespace fs = std::filesystem;
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write;
+  fs::permissions("scor", shared);
+  PlayerName = platform::Utf8To1251("ас");
+  LoseWith(7000);
+  Update();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Place(1), (std::vector<std::string>{"ас", "7000"}));
+  EXPECT_EQ(fs::status("scor").permissions(), shared);
+}
+
 TEST_F(HallOfFameTest, LinesEndedTheWindowsWayAreReadToo) {
   std::ofstream("scor", std::ios::binary | std::ios::trunc) << WithCrLf(StartingScor());
   PlayerName = platform::Utf8To1251("ас");
