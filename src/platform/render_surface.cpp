@@ -58,10 +58,18 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   if (picture.Width <= 0 || picture.Height <= 0 ||
       picture.Rgba.size() != static_cast<size_t>(picture.Width) * picture.Height * 4)
     return nullptr;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_TEXTUREACCESS_STATIC, picture.Width, picture.Height);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_STATIC,
+                                           picture.Width, picture.Height);
   if (!texture) throw Error(std::string("Cannot make a texture: ") + SDL_GetError());
-  SDL_UpdateTexture(texture, nullptr, picture.Rgba.data(), picture.Width * 4);
+  const int pitch = picture.Width * 4;
+  std::vector<uint8_t> pixels(picture.Rgba.size());
+  if (SDL_ConvertPixels(picture.Width, picture.Height, SDL_PIXELFORMAT_ABGR8888,
+                        picture.Rgba.data(), pitch, kTargetFormat, pixels.data(), pitch) != 0 ||
+      SDL_UpdateTexture(texture, nullptr, pixels.data(), pitch) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyTexture(texture);
+    throw Error("Cannot make a texture: " + why);
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   auto cached = std::make_shared<CachedTexture>();
   cached->life = life_;

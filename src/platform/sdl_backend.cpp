@@ -98,7 +98,7 @@ class WindowSurface : public detail::RenderSurface {
     Attach(ChooseRenderer(window_));
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(Renderer(), &info) == 0) renderer_name_ = info.name;
-    target_ = SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    target_ = SDL_CreateTexture(Renderer(), detail::kTargetFormat, SDL_TEXTUREACCESS_TARGET,
                                 Width(), Height());
     if (!target_) throw Error(std::string("Cannot make the back surface: ") + SDL_GetError());
     SDL_SetRenderTarget(Renderer(), target_);

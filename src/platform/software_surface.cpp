@@ -11,7 +11,7 @@ namespace {
 class SoftwareSurface : public detail::RenderSurface {
  public:
   SoftwareSurface(int width, int height) : RenderSurface(width, height) {
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, detail::kTargetFormat);
     if (!target_) throw Error(std::string("Cannot make the drawing surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target_);
     if (!renderer) {
@@ -19,8 +19,10 @@ class SoftwareSurface : public detail::RenderSurface {
       throw Error(std::string("Cannot make the software renderer: ") + SDL_GetError());
     }
     Attach(renderer);
+    // Black, in the surface's own format (kept so until a snapshot asks for RGBA).
     shown_.assign(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 3; i < shown_.size(); i += 4) shown_[i] = 0xFF;
+    const uint32_t black = SDL_MapRGBA(target_->format, 0, 0, 0, 0xFF);
+    for (size_t i = 0; i < shown_.size(); i += 4) std::memcpy(&shown_[i], &black, 4);
   }
   ~SoftwareSurface() override {
     Detach();
@@ -38,11 +40,18 @@ class SoftwareSurface : public detail::RenderSurface {
     ++flips_;
   }
 
-  std::vector<uint8_t> Snapshot() const override { return shown_; }
+  std::vector<uint8_t> Snapshot() const override {
+    std::vector<uint8_t> rgba(shown_.size());
+    const int row = Width() * 4;
+    if (SDL_ConvertPixels(Width(), Height(), detail::kTargetFormat, shown_.data(), row,
+                          SDL_PIXELFORMAT_ABGR8888, rgba.data(), row) != 0)
+      throw Error(std::string("Cannot read the picture: ") + SDL_GetError());
+    return rgba;
+  }
 
  private:
   SDL_Surface* target_ = nullptr;
-  std::vector<uint8_t> shown_;  // the last flipped frame
+  std::vector<uint8_t> shown_;  // the last flipped frame, in the surface's format
 };
 
 }  // namespace

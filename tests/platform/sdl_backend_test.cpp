@@ -110,6 +110,39 @@ TEST_F(SdlBackendTest, MixerChannelReportsAFileItCannotLoad) {
   EXPECT_FALSE(channel->Sounding());
 }
 
+// The window and the offscreen surface of the tests must draw the same picture, pixel for
+// pixel: opaque and translucent pictures, stretched and turned, over a coloured ground.
+TEST_F(SdlBackendTest, WindowDrawsExactlyAsTheOffscreenSurface) {
+  Picture p;
+  p.Name = "mixed";
+  p.Width = 4;
+  p.Height = 2;
+  p.Rgba = {255, 0, 0, 255,  0, 255, 0, 255,  0, 0, 255, 255,  127, 63, 31, 255,
+            1, 2, 3, 255,    250, 251, 252, 255,  200, 100, 50, 128,  10, 20, 30, 0};
+  Picture opaque = p;
+  opaque.Rgba[27] = opaque.Rgba[31] = 255;
+  auto draw = [&](Surface& s) {
+    s.Fill(0x204060);
+    for (const Picture* pic : {&p, &opaque}) {
+      const int dy = pic == &p ? 0 : 200;
+      s.DrawPicture(*pic, 10, 10 + dy, 40, 20, 0);
+      s.DrawPicture(*pic, 100, 10 + dy, 3, 7, 0);
+      s.DrawPicture(*pic, 200, 10 + dy, 60, 60, 32);
+      s.DrawPicture(*pic, 300, 10 + dy, 40, 20, 64);
+    }
+    s.Flip();
+    return s.Snapshot();
+  };
+  auto backend = CreateSdlBackend(642, 450);
+  auto offscreen = CreateSoftwareSurface(642, 450);
+  const auto window_shot = draw(backend->Draw());
+  const auto offscreen_shot = draw(*offscreen);
+  ASSERT_EQ(window_shot.size(), offscreen_shot.size());
+  EXPECT_TRUE(window_shot == offscreen_shot);
+  EXPECT_EQ(window_shot[(15 * 642 + 35) * 4], 0);  // blue stands where it was drawn
+  EXPECT_EQ(window_shot[(15 * 642 + 35) * 4 + 2], 255);
+}
+
 // A machine with a GPU (or a user naming a driver) gets the accelerated renderer; one without
 // goes straight to the software renderer instead of loading OpenGL only to throw it away.
 TEST_F(SdlBackendTest, AcceleratedRendererIsTriedOnlyWithAGpuOrWhenAsked) {

@@ -13,6 +13,11 @@ namespace platform::detail {
 
 struct CachedTexture;
 
+// The pixel format of the window's back surface. Pictures become textures in it once, so that
+// drawing copies pixels rather than converting them; the offscreen surface uses it too, so it
+// draws exactly as the window does.
+constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+
 class RenderSurface : public Surface {
  public:
   RenderSurface(int width, int height) : width_(width), height_(height) {}
