@@ -159,7 +159,7 @@ void DropDiamond(int32_t x, int32_t y, int32_t kind) {
 }
 
 void LoseShip() {
-  SpawnSprite("vzryvf", 0);  // it stands on the ship and needs no entry
+  SpawnSprite("vzryvf", 1);  // it stands on the ship and reads no entry
   PlaySound("vzryvfl");
   Ship.Energy = 10;
   --Ship.Lives;

@@ -210,7 +210,7 @@ void LaunchTorpedo() {
   Torpedo.SteerY = -0.1;
   --Ship.TorpedoCount;
   UpdateStatusPanel();
-  SpawnSprite("torpeda", 0);  // the torpedo is a single record and needs no entry
+  SpawnSprite("torpeda", 1);  // the torpedo is a single record: its index is not read
 }
 
 void MovePlayerShells() {

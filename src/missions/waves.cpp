@@ -88,7 +88,9 @@ void StartWave() {
   AlertBanner.Active = true;
   SpawnSprite("vnim", 1);
   if (WaveIndex % 2 == 1) PlaySound("melody1");
-  const std::string& row = MissionRows[WaveIndex];
+  // Play never passes wave 100; a wave index set past the table (by the sim) fails here
+  // and is reported, instead of reading outside it.
+  const std::string& row = MissionRows.at(WaveIndex);
   EnemySlots = EnemiesLeft = static_cast<int32_t>(row.size());
   for (int i = 1; i <= EnemySlots; ++i) PlaceEnemy(i, row[i - 1] - '0');
   UpdateStatusPanel();

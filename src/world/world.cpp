@@ -23,7 +23,7 @@ Effect ReturnBanner;
 Effect ArrivalBanner;
 Table<Star, StarCapacity> Stars;
 Table<Pickup, DiamondCapacity> Diamonds;
-std::string MissionRows[MissionRowCount];
+std::array<std::string, MissionRowCount> MissionRows;
 
 double GameClock;
 int16_t GameState;

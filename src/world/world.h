@@ -2,6 +2,7 @@
 // The whole game world: fixed-capacity tables numbered from 1 and the scalars, alive for the
 // whole run. Nothing is allocated during play: an object exists while its entry's Active flag
 // (Alive for enemies) is set. Rules read and write these directly.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -131,7 +132,7 @@ extern Effect ArrivalBanner;
 extern Table<Star, StarCapacity> Stars;
 extern Table<Pickup, DiamondCapacity> Diamonds;
 // Numbered 0..100, strings of 1251 digits.
-extern std::string MissionRows[MissionRowCount];
+extern std::array<std::string, MissionRowCount> MissionRows;
 
 extern double GameClock;
 extern int16_t GameState;
