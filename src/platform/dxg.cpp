@@ -10,6 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
+
+#include <sys/stat.h>
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
@@ -26,14 +29,18 @@ constexpr int kMaxSide = 4096;
 constexpr size_t kMaxFileBytes = size_t{256} << 20;
 constexpr uint8_t kRawRgba = 0;
 
+[[noreturn]] void FailList(const std::string& file, const std::string& what) {
+  throw Error("Error reading image list \"" + file + "\": " + what);
+}
+
+constexpr char kTooLarge[] = "the file is larger than 256 MiB";
+
 // Reads the bytes of one file; every failure names the file.
 class Reader {
  public:
-  Reader(const std::string& bytes, const std::string& file) : bytes_(bytes), file_(file) {}
+  Reader(std::string_view bytes, const std::string& file) : bytes_(bytes), file_(file) {}
 
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw Error("Error reading image list \"" + file_ + "\": " + what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { FailList(file_, what); }
   size_t Left() const { return bytes_.size() - pos_; }
   void Need(size_t n, const std::string& where) const {
     if (Left() < n) Fail("the file ends inside " + where);
@@ -61,7 +68,7 @@ class Reader {
   }
 
  private:
-  const std::string& bytes_;
+  std::string_view bytes_;
   const std::string& file_;
   size_t pos_ = 0;
 };
@@ -88,7 +95,8 @@ Picture ReadImage(Reader& in, uint32_t number) {
     in.Fail(named + " has a pixel block of " + std::to_string(block) + " bytes where " +
             std::to_string(needed) + " are needed");
   std::string_view pixels = in.Bytes(needed, named + "'s pixels");
-  p.Rgba.assign(pixels.begin(), pixels.end());
+  const auto* first = reinterpret_cast<const uint8_t*>(pixels.data());
+  p.Rgba.assign(first, first + pixels.size());  // one memcpy
   return p;
 }
 
@@ -105,11 +113,9 @@ std::string Reason() {
   return std::strerror(errno);
 }
 
-}  // namespace
-
-std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& name_for_errors) {
+std::vector<Picture> ReadDxg(std::string_view bytes, const std::string& name_for_errors) {
   Reader in(bytes, name_for_errors);
-  if (bytes.size() > kMaxFileBytes) in.Fail("the file is larger than 256 MiB");
+  if (bytes.size() > kMaxFileBytes) in.Fail(kTooLarge);
   std::string_view magic = in.Bytes(sizeof kMagic, "the header");
   if (std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0)
     in.Fail("not an image list (wrong signature)");
@@ -129,10 +135,28 @@ std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& n
   return pictures;
 }
 
+}  // namespace
+
+std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& name_for_errors) {
+  return ReadDxg(bytes, name_for_errors);
+}
+
 std::vector<Picture> ReadDxgFile(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) throw Error("Cannot open file \"" + path + "\". " + Reason());
   std::string bytes;
+  // A plain file is read in one piece into a buffer of its size (the lists are megabytes of
+  // pixels); anything else, or a file that grew since, is read on in pieces.
+  struct stat status;
+  if (fstat(fileno(f.get()), &status) == 0 && S_ISREG(status.st_mode)) {
+    const auto size = static_cast<size_t>(status.st_size);
+    if (size > kMaxFileBytes) FailList(path, kTooLarge);
+    std::unique_ptr<char[]> buffer(new char[size + 1]);
+    const size_t n = std::fread(buffer.get(), 1, size + 1, f.get());
+    if (std::ferror(f.get())) throw Error("Cannot read file \"" + path + "\". " + Reason());
+    if (n <= size) return ReadDxg(std::string_view(buffer.get(), n), path);
+    bytes.assign(buffer.get(), n);
+  }
   char chunk[65536];
   for (;;) {
     size_t n = std::fread(chunk, 1, sizeof chunk, f.get());

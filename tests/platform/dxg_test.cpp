@@ -99,19 +99,27 @@ TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
        "ends inside image 2 ('Щит')'s pixels"},
       {"nothing at all", [](std::string& b) { b.clear(); }, "the file ends inside the header"},
   };
+  // The same damage read from a file, which is read its own way, gets the same message.
+  const fs::path file = fs::temp_directory_path() / "irventa-DxgDamageTest-list1.dxg";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::string bytes = WriteDxgBytes(Sample());
     k.damage(bytes);
-    try {
-      ReadDxgBytes(bytes, "pics/list1.dxg");
-      ADD_FAILURE() << "read without an error";
-    } catch (const Error& e) {
-      const std::string text = e.what();
-      EXPECT_EQ(text.rfind("Error reading image list \"pics/list1.dxg\": ", 0), 0u) << text;
-      EXPECT_NE(text.find(k.message), std::string::npos) << text;
+    std::ofstream(file, std::ios::binary) << bytes;
+    for (const bool from_file : {false, true}) {
+      SCOPED_TRACE(from_file ? "from the file" : "from the bytes");
+      const std::string name = from_file ? file.string() : "pics/list1.dxg";
+      try {
+        from_file ? ReadDxgFile(name) : ReadDxgBytes(bytes, name);
+        ADD_FAILURE() << "read without an error";
+      } catch (const Error& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Error reading image list \"" + name + "\": ", 0), 0u) << text;
+        EXPECT_NE(text.find(k.message), std::string::npos) << text;
+      }
     }
   }
+  fs::remove(file);
 }
 
 TEST(DxgDamageTest, EveryTruncationIsAnError) {
