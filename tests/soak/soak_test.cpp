@@ -3,6 +3,8 @@
 // of its screens, and no error may have been reported. Built with the address and undefined-
 // behaviour sanitizers, so a stray write, a bad cast or a leak at exit fails the run as well.
 //
+// And the way home, on which no key works, must end by itself.
+//
 // IRVENTA_SOAK_SEEDS (a seed, or FIRST-LAST) and IRVENTA_SOAK_MINUTES (virtual minutes a seed)
 // size the run; CTest gives each seed a test of its own. IRVENTA_SOAK_VERBOSE prints a line
 // every virtual minute.
@@ -224,8 +226,12 @@ class Player {
   }
   int Kills() const { return kills_; }
   bool Focused() const { return inactiveUntil_ == 0; }
-  // Between games a player plays more or less carefully.
-  void NewTemper() { killChance_ = Chance(0.5) ? 0.01 : 0.05; }
+  // Between games a player plays more or less well; the best clears waves so fast that the
+  // campaign's end comes within reach.
+  void NewTemper() {
+    const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
+    killChance_ = r < 0.4 ? 0.01 : r < 0.8 ? 0.05 : 0.3;
+  }
 
  private:
   struct HeldKey {
@@ -277,8 +283,9 @@ class Player {
     if (r < 0.45) {
       c = 13;
     } else if (r < 0.50) {
-      // Esc in the menu closes the window, so it is rare there.
-      c = (GameState == Menu && !Chance(0.05)) ? 13 : 27;
+      // Esc closes the window from the menu and gives up the game in battle: rare there, or
+      // no game would get far.
+      c = (GameState == Menu || GameState == Battle) && !Chance(0.05) ? 13 : 27;
     } else if (r < 0.60) {
       c = 8;
     } else if (r < 0.70) {
@@ -294,9 +301,13 @@ class Player {
   }
 
   void KillAll() {
-    for (int i = 1; i <= EnemySlots; ++i)
-      if (Enemies[i].Alive) Form1->Backend.Guarded([i] { DestroyEnemy(i); });
-    ++kills_;
+    bool any = false;
+    for (int i = 1; i <= EnemySlots; ++i) {
+      if (!Enemies[i].Alive) continue;
+      Form1->Backend.Guarded([i] { DestroyEnemy(i); });
+      any = true;
+    }
+    kills_ += any ? 1 : 0;
   }
 
   std::mt19937_64 rng_;
@@ -315,6 +326,7 @@ void Soak(uint64_t seed, int64_t virtual_ms, Reached& reached) {
   constexpr int Step = 50;
   const bool verbose = std::getenv("IRVENTA_SOAK_VERBOSE") != nullptr;
   int previous_state = GameState;
+  int64_t homeward_since = -1;
   for (int64_t now = 0; now < virtual_ms; now += Step) {
     player.Act(program.Window(), now);
     program.Window().Advance(Step);
@@ -322,12 +334,22 @@ void Soak(uint64_t seed, int64_t virtual_ms, Reached& reached) {
       ++reached.Games;
       player.NewTemper();
     }
+    // No key works on the way home, so the flight must end by itself: the glide takes a few
+    // seconds from anywhere on the field, the arrival banner three more.
+    if (GameState != ReturnToBase) homeward_since = -1;
+    if (GameState == ReturnToBase && homeward_since < 0) homeward_since = now;
+    ASSERT_TRUE(homeward_since < 0 || now - homeward_since <= 30000)
+        << "seed " << seed << " at virtual second " << now / 1000 << ": the way home has lasted "
+        << (now - homeward_since) / 1000 << " s, Timer1 " << Form1->Timer1.Enabled() << ", paused "
+        << PauseBanner.Active << ", hold " << HoldPending << ", ship at " << Ship.X;
     previous_state = GameState;
     reached.States.insert(GameState);
     reached.MaxWave = std::max<int>(reached.MaxWave, WaveIndex);
     if (verbose && (now + Step) % 60000 == 0)
       std::cerr << "seed " << seed << ", minute " << (now + Step) / 60000 << ": GameState " << GameState
-                << ", wave " << WaveIndex << ", " << Form1->DXSpriteEngine1.Count() << " sprites\n";
+                << ", wave " << WaveIndex << ", " << Form1->DXSpriteEngine1.Count() << " sprites, Timer1 "
+                << Form1->Timer1.Enabled() << ", paused " << PauseBanner.Active << ", hold " << HoldPending
+                << ", ship at " << Ship.X << (Ship.Active ? "" : " (gone)") << "\n";
     if ((now + Step) % 1000 == 0) {
       const std::string broken = BrokenRule(program, player.Focused());
       ASSERT_TRUE(broken.empty()) << "seed " << seed << " at virtual second " << (now + Step) / 1000
