@@ -12,6 +12,12 @@ namespace platform::detail {
 namespace {
 // Enough mixer channels for the game's 26 players and the music, with room to spare.
 constexpr int kMixerChannels = 32;
+// The mixer works in the sound files' own format (every one is 16-bit mono at 44.1 kHz), so a
+// loaded file is kept as it is, not converted and doubled into stereo. Whatever the device
+// wants instead, SDL makes of the mixed sound as it plays.
+constexpr int kRate = 44100;
+constexpr Uint16 kFormat = AUDIO_S16SYS;
+constexpr int kChannels = 1;
 }  // namespace
 
 AudioDevice::AudioDevice() {
@@ -19,7 +25,7 @@ AudioDevice::AudioDevice() {
     failure_ = SDL_GetError();
     return;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudioDevice(kRate, kFormat, kChannels, 1024, nullptr, 0) != 0) {
     failure_ = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
