@@ -43,12 +43,61 @@ void RenderSurface::Detach() {
   life_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+  // Their textures went with the renderer: nothing of them may be drawn again.
+  pending_.clear();
+  drawn_.clear();
+}
+
+bool RenderSurface::Step::operator==(const Step& other) const {
+  if (texture != other.texture) return false;
+  if (!texture) return fill == other.fill;
+  return box.x == other.box.x && box.y == other.box.y && box.w == other.box.w &&
+         box.h == other.box.h && turn == other.turn;
 }
 
 void RenderSurface::Fill(uint32_t rgb) {
+  // The fill covers the whole surface: whatever was drawn before it is gone anyway.
+  pending_.clear();
+  pending_.push_back(Step{nullptr, {}, 0, rgb & 0xFFFFFF});
+}
+
+void RenderSurface::FillNow(uint32_t rgb) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
   SDL_RenderClear(renderer_);
+}
+
+bool RenderSurface::RenderFrame(bool skip_repeat) {
+  // A frame that starts by filling the surface and then draws the very same pictures in the
+  // very same boxes as the frame on the back surface would give the same pixels. The drawn
+  // frame holds its textures, so an equal texture is the same picture, never a new one made
+  // where an old one was.
+  const bool repeated =
+      skip_repeat && !pending_.empty() && !pending_.front().texture && pending_ == drawn_;
+  if (!repeated) {
+    for (const Step& step : pending_) Render(step);
+    drawn_.swap(pending_);
+  }
+  pending_.clear();
+  return !repeated;
+}
+
+void RenderSurface::Render(const Step& step) {
+  if (!step.texture) return FillNow(step.fill);
+  const auto* cached = static_cast<const CachedTexture*>(step.texture.get());
+  SDL_Texture* texture = cached->texture;
+  // An opaque picture upright covers its box whole and is copied, not blended (the title, the
+  // base and the banners fill the screen). Turned, the corners of its box must keep what lies
+  // beneath, so it blends like any other.
+  if (cached->opaque)
+    SDL_SetTextureBlendMode(texture, step.turn == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (step.turn == 0) {
+    SDL_RenderCopy(renderer_, texture, nullptr, &step.box);
+  } else {
+    // SDL turns clockwise for positive angles, about the box centre when no centre is given.
+    SDL_RenderCopyEx(renderer_, texture, nullptr, &step.box, step.turn * 360.0 / 256.0, nullptr,
+                     SDL_FLIP_NONE);
+  }
 }
 
 const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
@@ -80,23 +129,9 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
 }
 
 void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int h, int rotation) {
-  const CachedTexture* cached = TextureOf(picture);
-  if (!cached || w <= 0 || h <= 0) return;
-  SDL_Texture* texture = cached->texture;
-  const SDL_Rect box{x, y, w, h};
-  const int turn = ((rotation % 256) + 256) % 256;
-  // An opaque picture upright covers its box whole and is copied, not blended (the title, the
-  // base and the banners fill the screen). Turned, the corners of its box must keep what lies
-  // beneath, so it blends like any other.
-  if (cached->opaque)
-    SDL_SetTextureBlendMode(texture, turn == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (turn == 0) {
-    SDL_RenderCopy(renderer_, texture, nullptr, &box);
-  } else {
-    // SDL turns clockwise for positive angles, about the box centre when no centre is given.
-    SDL_RenderCopyEx(renderer_, texture, nullptr, &box, turn * 360.0 / 256.0, nullptr,
-                     SDL_FLIP_NONE);
-  }
+  // The texture is made now, so a picture that cannot become one fails in the draw call.
+  if (!TextureOf(picture) || w <= 0 || h <= 0) return;
+  pending_.push_back(Step{picture.Texture, SDL_Rect{x, y, w, h}, ((rotation % 256) + 256) % 256, 0});
 }
 
 std::vector<uint8_t> ReadRgba(SDL_Renderer* renderer, int width, int height) {

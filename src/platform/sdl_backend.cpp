@@ -71,9 +71,11 @@ class WindowSurface : public detail::RenderSurface {
 
   bool CanDraw() const override { return target_ != nullptr; }
 
+  // A frame the same as the one shown (the menu, the base and the pause change nothing from
+  // frame to frame) is not presented again: the window still shows it.
   void Flip() override {
     if (!target_) return;
-    Present();
+    if (RenderFrame(true)) Present();
     ++flips_;
   }
 
@@ -102,7 +104,7 @@ class WindowSurface : public detail::RenderSurface {
                                 Width(), Height());
     if (!target_) throw Error(std::string("Cannot make the back surface: ") + SDL_GetError());
     SDL_SetRenderTarget(Renderer(), target_);
-    Fill(0);
+    FillNow(0);
   }
 
   const std::string& RendererName() const { return renderer_name_; }
@@ -243,7 +245,10 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         scheduler_.SetActive(false);
         break;
+      // Whatever the window showed may be gone: the last frame is shown again.
       case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
         surface_->Present();
         break;
       case SDL_WINDOWEVENT_CLOSE:

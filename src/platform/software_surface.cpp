@@ -32,12 +32,15 @@ class SoftwareSurface : public detail::RenderSurface {
   bool CanDraw() const override { return true; }
 
   void Flip() override {
+    // Every frame is drawn: the benchmarks time the drawing here, and the window's frames
+    // that are not repeats are drawn the same way.
+    RenderFrame(false);
+    ++flips_;
     SDL_RenderFlush(Renderer());
     const int row = Width() * 4;
     auto* pixels = static_cast<const uint8_t*>(target_->pixels);
     for (int y = 0; y < Height(); ++y)
       std::memcpy(shown_.data() + static_cast<size_t>(y) * row, pixels + y * target_->pitch, row);
-    ++flips_;
   }
 
   std::vector<uint8_t> Snapshot() const override {

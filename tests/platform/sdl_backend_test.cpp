@@ -1,6 +1,7 @@
 // The window backend on SDL's dummy video driver and dummy sound device: no display needed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -141,6 +142,57 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyAsTheOffscreenSurface) {
   EXPECT_TRUE(window_shot == offscreen_shot);
   EXPECT_EQ(window_shot[(15 * 642 + 35) * 4], 0);  // blue stands where it was drawn
   EXPECT_EQ(window_shot[(15 * 642 + 35) * 4 + 2], 255);
+}
+
+// The window does not draw or show again a frame the same as the one it shows; every frame
+// that differs in any way it must, and give the pixels of the offscreen surface, which draws
+// every frame.
+TEST_F(SdlBackendTest, WindowSkipsOnlyARepeatedFrameAndShowsEveryOtherExactly) {
+  auto solid = [](uint8_t r, uint8_t a) {
+    Picture p;
+    p.Name = "solid";
+    p.Width = p.Height = 2;
+    for (int i = 0; i < 4; ++i) p.Rgba.insert(p.Rgba.end(), {r, 0, 0, a});
+    return p;
+  };
+  // One copy of each picture a surface: a picture drawn on another renderer is given a new
+  // texture, and a new texture always makes a new frame.
+  using Pair = std::array<Picture, 2>;
+  const Pair glass{solid(0, 128), solid(0, 128)}, red{solid(255, 255), solid(255, 255)};
+  auto backend = CreateSdlBackend(642, 450);
+  Surface& window = backend->Draw();
+  auto offscreen = CreateSoftwareSurface(642, 450);
+  int frames = 0;
+  // Draws one frame on both, then gives the red of the window's pixel (x, 105).
+  auto frame = [&](uint32_t ground, const Pair& p, int x, bool fill, int probe) {
+    Surface* surfaces[2] = {&window, offscreen.get()};
+    for (int i : {0, 1}) {
+      if (fill) surfaces[i]->Fill(ground);
+      surfaces[i]->DrawPicture(p[i], x, 100, 10, 10, 0);
+      surfaces[i]->Flip();
+    }
+    ++frames;
+    const auto shot = window.Snapshot();
+    EXPECT_TRUE(shot == offscreen->Snapshot()) << "frame " << frames;
+    return static_cast<int>(shot[(105 * 642 + probe) * 4]);
+  };
+  EXPECT_NEAR(frame(0xFF0000, glass, 100, true, 105), 127, 2);
+  EXPECT_NEAR(frame(0xFF0000, glass, 100, true, 105), 127, 2);  // the same frame
+  EXPECT_NEAR(frame(0xFF0000, glass, 99, true, 99), 127, 2);    // moved by a pixel
+  EXPECT_EQ(frame(0x00FF00, glass, 99, true, 150), 0);          // another ground only
+  frame(0xFF0000, glass, 99, true, 99);
+  // The same drawing without a fill darkens what is there, again and again.
+  EXPECT_NEAR(frame(0, glass, 99, false, 99), 63, 2);
+  EXPECT_NEAR(frame(0, glass, 99, false, 99), 31, 2);
+  EXPECT_EQ(frame(0xFF0000, red, 99, true, 99), 255);  // another picture in the same box
+  for (uint8_t r : {uint8_t{10}, uint8_t{20}}) {
+    // A picture made anew for each frame, perhaps where the last one was.
+    const Pair fresh{solid(r, 255), solid(r, 255)};
+    EXPECT_EQ(frame(0xFF0000, fresh, 99, true, 99), r);
+  }
+  window.Fill(0x0000FF);  // drawn but never flipped: the snapshot keeps the last frame
+  EXPECT_EQ(window.Snapshot()[(105 * 642 + 150) * 4], 255);
+  EXPECT_EQ(window.FlipCount(), frames);
 }
 
 // A machine with a GPU (or a user naming a driver) gets the accelerated renderer; one without

@@ -34,11 +34,28 @@ class RenderSurface : public Surface {
   void Attach(SDL_Renderer* renderer);
   void Detach();
   SDL_Renderer* Renderer() const { return renderer_; }
+  // Drawing is collected and done on the flip: renders the frame collected since the last
+  // flip onto the back surface, unless `skip_repeat` and it would repeat the frame already
+  // there. False when the back surface (and so the picture shown) stays as it was.
+  bool RenderFrame(bool skip_repeat);
+  // Fills the back surface at once, outside any frame.
+  void FillNow(uint32_t rgb);
   int64_t flips_ = 0;
 
  private:
+  // One drawing step of a frame: a picture in a box, or (no texture) a fill.
+  struct Step {
+    std::shared_ptr<void> texture;  // the picture's CachedTexture, held while the step lives
+    SDL_Rect box;
+    int turn;       // 0 to 255
+    uint32_t fill;  // 0xRRGGBB
+    bool operator==(const Step& other) const;
+  };
   const CachedTexture* TextureOf(const Picture& picture);
+  void Render(const Step& step);
   int width_, height_;
+  std::vector<Step> pending_;  // drawn since the last flip
+  std::vector<Step> drawn_;    // the frame on the back surface
   SDL_Renderer* renderer_ = nullptr;
   // Textures cached on pictures know their renderer through this token: once the renderer
   // is gone (and its textures with it) they must not be destroyed a second time.
