@@ -231,6 +231,8 @@ class Player {
   void NewTemper() {
     const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
     killChance_ = r < 0.4 ? 0.01 : r < 0.8 ? 0.05 : 0.3;
+    // The best neither blows the ship up nor gives the game up.
+    ace_ = r >= 0.8;
   }
 
  private:
@@ -248,7 +250,7 @@ class Player {
                                    VK_CONTROL, VK_CONTROL, VK_F2, VK_F4, VK_F5, VK_F6};
     int key = keys[Pick(0, std::size(keys) - 1)];
     // Holding F2 blows the ship up: a rare key, or no game would last.
-    if (key == VK_F2 && !Chance(0.1)) key = VK_SPACE;
+    if (key == VK_F2 && (ace_ || !Chance(0.1))) key = VK_SPACE;
     for (const HeldKey& h : held_)
       if (h.Key == key) return;
     window.SendKeyDown(key);
@@ -277,6 +279,7 @@ class Player {
 
   void Type(HeadlessBackend& window) {
     static const std::string letters = "qwertyuiop[asdfghjkl;zxcvbnm,.";
+    // Keys the game ignores, and the two bytes of a Cyrillic letter typed on a Russian layout.
     static const std::string others = "12pP0 !Zщ";
     char c;
     const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
@@ -285,7 +288,7 @@ class Player {
     } else if (r < 0.50) {
       // Esc closes the window from the menu and gives up the game in battle: rare there, or
       // no game would get far.
-      c = (GameState == Menu || GameState == Battle) && !Chance(0.05) ? 13 : 27;
+      c = (GameState == Menu || GameState == Battle) && (ace_ || !Chance(0.05)) ? 13 : 27;
     } else if (r < 0.60) {
       c = 8;
     } else if (r < 0.70) {
@@ -314,6 +317,7 @@ class Player {
   std::vector<HeldKey> held_;
   int64_t inactiveUntil_ = 0;
   double killChance_ = 0.02;
+  bool ace_ = false;
   int kills_ = 0;
 };
 
