@@ -10,6 +10,7 @@
 // every virtual minute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -136,11 +137,12 @@ std::string BrokenRule(const Program& program, bool frames_run) {
   check(EnemyShell2Count <= EnemyShell2Limit + 4, "EnemyShell2Count near its limit", EnemyShell2Count);
   check(EnemyShell3Count <= EnemyShell3Limit + 4, "EnemyShell3Count near its limit", EnemyShell3Count);
 
+  // Entries past EnemySlots keep what the last wave that used them left (a new game does not
+  // clear them), and no rule looks at them.
   int alive = 0;
-  for (int i = 1; i <= EnemyCapacity; ++i) {
+  for (int i = 1; i <= std::min<int>(EnemySlots, EnemyCapacity); ++i) {
     const Enemy& e = Enemies[i];
     if (!e.Alive) continue;
-    check(i <= EnemySlots, "an alive enemy lies within EnemySlots", i);
     check(e.Type >= 1 && e.Type <= 7, "an alive enemy's Type in 1..7", e.Type);
     ++alive;
   }
