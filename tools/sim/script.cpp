@@ -291,7 +291,9 @@ std::string Runner::DoNewGame(const Args& a) {
 std::string Runner::DoKill(const Args& a) {
   if (a.words.size() != 1) return "kill needs all or an enemy number";
   if (a.words[0] == "all") {
-    for (int i = 1; i <= EnemyCapacity; ++i)
+    // The wave's own entries, as every scan over enemies covers them: entries past EnemySlots
+    // may still hold a stale Alive from an earlier game's longer waves.
+    for (int i = 1; i <= EnemySlots; ++i)
       if (Enemies[i].Alive) backend_.Guarded([i] { DestroyEnemy(i); });
     return {};
   }
