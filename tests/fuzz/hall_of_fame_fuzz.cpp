@@ -49,6 +49,12 @@ void Run(void (*routine)()) { game->backend->Guarded(routine); }
 // The run directory (the working directory of the fuzzer) gives the pictures; sound stays off.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   game = new Game;
+  // libFuzzer ends by exit(), past every destructor: the scratch copy goes here instead.
+  static const std::string scratch = game->files.Path();
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  });
   game->files.Write("tovek.cfg", "nomusik\n");
   game->in = std::make_unique<WorkingDirectory>(game->files.Path());
   ResetProgramState();
