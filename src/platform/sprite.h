@@ -4,6 +4,8 @@
 // a sprite that entered later is drawn first, beneath those already there).
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,7 +48,7 @@ class Sprite {
   SpriteEngine& engine_;
   int32_t z_ = 0;
   bool dead_ = false;
-  uint64_t layer_order_ = 0;  // higher = entered the layer later
+  std::list<Sprite*>::iterator place_;  // its entry in its layer
 };
 
 class SpriteEngine {
@@ -64,18 +66,22 @@ class SpriteEngine {
   // Destroys every sprite.
   void Clear();
 
-  std::size_t Count() const { return sprites_.size(); }
+  std::size_t Count() const { return count_; }
   // Visits the sprites in draw order (first drawn first).
   void ForEach(const std::function<void(const Sprite&)>& visit) const;
 
  private:
   friend class Sprite;
   void Join(Sprite* s);
-  void Refile(Sprite* s);
+  void Refile(Sprite* s, int32_t old_z);
   void Leave(Sprite* s);
+  std::vector<Sprite*> InDrawOrder() const;
+  void DrawOne(const Sprite& s);
   Surface& surface_;
-  std::vector<Sprite*> sprites_;  // draw order
-  uint64_t next_order_ = 0;
+  // Each layer in draw order, the latest entrant at the front: joining, re-filing and leaving
+  // cost the same however many letters a long text line has put on the screen.
+  std::map<int32_t, std::list<Sprite*>> layers_;
+  std::size_t count_ = 0;
   bool clearing_ = false;
 };
 

@@ -222,7 +222,7 @@ void AddMeteors(Pictures& list, const Sources& src) {
           }
         if (cover == 0) continue;
         const double a = cover / 4;
-        auto byte = [a](double v) {
+        auto byte = [](double v) {
           return static_cast<uint32_t>(std::clamp(v / 4, 0.0, 1.0) * 255 + 0.5);
         };
         uint32_t alpha = static_cast<uint32_t>(a * 255 + 0.5);
