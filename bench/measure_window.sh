@@ -45,18 +45,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private copy of the run directory: the hall of fame of the build stays untouched.
-cp -r "$build/run/pics" "$build/run/sounds" "$build/run/tovek.cfg" "$build/run/scor" "$work/"
+source "$(dirname "$0")/../scripts/own-xvfb.sh"
+copy_run_files "$build/run" "$work"
 cd "$work"
-
-for n in $(seq 90 160); do
-  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+start_own_xvfb "$work/xvfb.log" || exit 1
 export SDL_AUDIODRIVER=dummy
 
 ticks_per_s=$(getconf CLK_TCK)

@@ -19,18 +19,9 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A private copy of the run directory, so the test never touches the player's files.
-cp -r "$rundir/pics" "$rundir/sounds" "$rundir/tovek.cfg" "$rundir/scor" "$work/"
-
-# A free display number, and an X server of our own on it.
-for n in $(seq 90 140); do
-  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+source "$(dirname "$0")/../../scripts/own-xvfb.sh"
+copy_run_files "$rundir" "$work"
+start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start"
 
 # No sound device here: SDL's dummy audio driver plays into nothing.
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game" >"$work/game.log" 2>&1) &
