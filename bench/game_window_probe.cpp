@@ -39,8 +39,8 @@ bool HasPid(Display* d, Window w, pid_t pid) {
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) != Success ||
+  if (XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) != Success ||
       !data)
     return false;
   const bool same = count == 1 && format == 32 && *reinterpret_cast<long*>(data) == pid;
@@ -77,8 +77,7 @@ bool ShowsPicture(Display* d, Window w) {
   if (!image) return false;
   bool lit = false;
   for (int y = 0; y < image->height && !lit; ++y)
-    for (int x = 0; x < image->width && !lit; ++x)
-      lit = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+    for (int x = 0; x < image->width && !lit; ++x) lit = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
   XDestroyImage(image);
   return lit;
 }

@@ -6,17 +6,24 @@ copy_run_files() {
   cp -r "$1/pics" "$1/sounds" "$1/tovek.cfg" "$1/scor" "$2/"
 }
 
-# start_own_xvfb LOG: Xvfb on a free display; sets display, xvfb_pid and DISPLAY, and fails
-# when the server does not answer within ten seconds.
+# start_own_xvfb LOG: Xvfb on a display it picks itself (-displayfd, so two runs started at
+# once never race for the same number); sets display, xvfb_pid and DISPLAY, and fails when the
+# server does not answer within ten seconds.
 start_own_xvfb() {
-  local n
-  for n in $(seq 90 160); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
-  done
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$1" 2>&1 &
+  local number_file="$1.display" n=""
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$1" 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq 100); do
+    n=$(head -n 1 "$number_file" 2>/dev/null)
+    [ -n "$n" ] && break
+    sleep 0.1
+  done
+  if [ -n "$n" ]; then
+    display=:$n
+    export DISPLAY=$display
+    for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fi
   echo "Xvfb did not start" >&2
   return 1
 }

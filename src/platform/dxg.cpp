@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
-
-#include <sys/stat.h>
 
 #include "platform/cp1251.h"
 #include "platform/error.h"

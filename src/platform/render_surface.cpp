@@ -131,7 +131,8 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
 void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int h, int rotation) {
   // The texture is made now, so a picture that cannot become one fails in the draw call.
   if (!TextureOf(picture) || w <= 0 || h <= 0) return;
-  pending_.push_back(Step{picture.Texture, SDL_Rect{x, y, w, h}, ((rotation % 256) + 256) % 256, 0});
+  pending_.push_back(
+      Step{picture.Texture, SDL_Rect{x, y, w, h}, ((rotation % 256) + 256) % 256, 0});
 }
 
 std::vector<uint8_t> ReadRgba(SDL_Renderer* renderer, int width, int height) {

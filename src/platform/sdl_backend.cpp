@@ -47,7 +47,8 @@ SDL_Renderer* ChooseRenderer(SDL_Window* window) {
   // away: loading its driver costs more start-up and memory than the whole game.
   if (detail::WantsAcceleratedRenderer(driver, "/dev/dri")) {
     // No vsync flag: presenting must never hold the loop for a frame's time.
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer && !(driver && *driver) && IsSoftwareGl(renderer)) {
       SDL_DestroyRenderer(renderer);
       renderer = nullptr;

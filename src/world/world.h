@@ -30,7 +30,8 @@ struct Projectile {
   double VelocityX, VelocityY;
   double SteerX, SteerY;  // a missile's pull, the torpedo's acceleration
   bool Active;
-  uint16_t Kind;      // EnemyShells: 1 shell, 4 laser; EnemyShells2: 2; EnemyShells3: 1; Meteors: shape 1..5
+  uint16_t
+      Kind;  // EnemyShells: 1 shell, 4 laser; EnemyShells2: 2; EnemyShells3: 1; Meteors: shape 1..5
   int32_t Angle;      // Missiles: heading, written back by the sprite
   int32_t SpinFrame;  // Meteors: rotation image 1..8
 };
@@ -40,10 +41,10 @@ struct Enemy {
   double VelocityX, VelocityY;
   double SteerX, SteerY;
   bool Attacking;
-  int32_t Type;       // 1..7, the digit of the mission row
+  int32_t Type;  // 1..7, the digit of the mission row
   int32_t HitPoints;
   bool Alive;
-  int32_t Angle;      // heading, written back by the sprite
+  int32_t Angle;  // heading, written back by the sprite
   int32_t ScoreValue;
 };
 

@@ -32,7 +32,9 @@ void WriteScor(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-std::size_t Errors() { return game->backend->Messages().size(); }
+std::size_t Errors() {
+  return game->backend->Messages().size();
+}
 
 bool ReportedBadScore(std::size_t from) {
   const auto& messages = game->backend->Messages();
@@ -42,7 +44,9 @@ bool ReportedBadScore(std::size_t from) {
 }
 
 // One routine on the headless game, as a key handler would run it.
-void Run(void (*routine)()) { game->backend->Guarded(routine); }
+void Run(void (*routine)()) {
+  game->backend->Guarded(routine);
+}
 
 }  // namespace
 

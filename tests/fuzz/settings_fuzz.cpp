@@ -1,14 +1,14 @@
 // Arbitrary bytes as the settings file "tovek.cfg", read by ReadSettings in a scratch working
 // directory: the setting is the first line, whole and without its line break, and the reader
 // never crashes or runs past the file.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "files/settings.h"
 #include "platform/error.h"

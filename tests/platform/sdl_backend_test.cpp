@@ -118,8 +118,8 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyAsTheOffscreenSurface) {
   p.Name = "mixed";
   p.Width = 4;
   p.Height = 2;
-  p.Rgba = {255, 0, 0, 255,  0, 255, 0, 255,  0, 0, 255, 255,  127, 63, 31, 255,
-            1, 2, 3, 255,    250, 251, 252, 255,  200, 100, 50, 128,  10, 20, 30, 0};
+  p.Rgba = {255, 0, 0, 255, 0,   255, 0,   255, 0,   0,   255, 255, 127, 63, 31, 255,
+            1,   2, 3, 255, 250, 251, 252, 255, 200, 100, 50,  128, 10,  20, 30, 0};
   Picture opaque = p;
   opaque.Rgba[27] = opaque.Rgba[31] = 255;
   auto draw = [&](Surface& s) {

@@ -52,7 +52,8 @@ SoakSize SizeFromEnvironment() {
     size.LastSeed = size.FirstSeed;
     if (in >> dash >> size.LastSeed && dash != '-') size.LastSeed = size.FirstSeed;
   }
-  if (const char* minutes = std::getenv("IRVENTA_SOAK_MINUTES")) size.MinutesEach = std::atoll(minutes);
+  if (const char* minutes = std::getenv("IRVENTA_SOAK_MINUTES"))
+    size.MinutesEach = std::atoll(minutes);
   return size;
 }
 
@@ -120,11 +121,12 @@ std::string BrokenRule(const Program& program, bool frames_run) {
   // 0 until the first game of a run.
   check(HeavyWeapon >= 0 && HeavyWeapon <= 2, "HeavyWeapon in 0..2", HeavyWeapon);
   check(StarCount >= 0 && StarCount <= StarCapacity, "StarCount in 0..50", StarCount);
-  check(ActiveShellCount >= 0 && ActiveShellCount <= ShellLimit, "ActiveShellCount in 0..ShellLimit",
-        ActiveShellCount);
-  check(ShellLimit == 0 || ShellLimit == PlayerShellCapacity, "ShellLimit is 0 or the table's capacity",
-        ShellLimit);
-  check(DebriefStep >= 0 && DebriefStep <= 100, "DebriefStep in 0..100 (it is held at 100)", DebriefStep);
+  check(ActiveShellCount >= 0 && ActiveShellCount <= ShellLimit,
+        "ActiveShellCount in 0..ShellLimit", ActiveShellCount);
+  check(ShellLimit == 0 || ShellLimit == PlayerShellCapacity,
+        "ShellLimit is 0 or the table's capacity", ShellLimit);
+  check(DebriefStep >= 0 && DebriefStep <= 100, "DebriefStep in 0..100 (it is held at 100)",
+        DebriefStep);
 
   // The fire rules trust these counts to keep the unbounded searches inside their tables.
   check(EnemyShellCount == ActiveEntries(EnemyShells), "EnemyShellCount = active EnemyShells",
@@ -134,8 +136,10 @@ std::string BrokenRule(const Program& program, bool frames_run) {
   check(EnemyShell3Count == ActiveEntries(EnemyShells3), "EnemyShell3Count = active EnemyShells3",
         EnemyShell3Count);
   check(EnemyShellCount <= EnemyShellLimit + 4, "EnemyShellCount near its limit", EnemyShellCount);
-  check(EnemyShell2Count <= EnemyShell2Limit + 4, "EnemyShell2Count near its limit", EnemyShell2Count);
-  check(EnemyShell3Count <= EnemyShell3Limit + 4, "EnemyShell3Count near its limit", EnemyShell3Count);
+  check(EnemyShell2Count <= EnemyShell2Limit + 4, "EnemyShell2Count near its limit",
+        EnemyShell2Count);
+  check(EnemyShell3Count <= EnemyShell3Limit + 4, "EnemyShell3Count near its limit",
+        EnemyShell3Count);
 
   // Entries past EnemySlots keep what the last wave that used them left (a new game does not
   // clear them), and no rule looks at them.
@@ -168,13 +172,16 @@ std::string BrokenRule(const Program& program, bool frames_run) {
   frame(ArrivalBanner, 33, "ArrivalBanner Frame in 0..33");
   for (const Projectile& m : Meteors) {
     if (!m.Active) continue;
-    check(m.SpinFrame >= 1 && m.SpinFrame <= 8, "an active meteor's SpinFrame in 1..8", m.SpinFrame);
+    check(m.SpinFrame >= 1 && m.SpinFrame <= 8, "an active meteor's SpinFrame in 1..8",
+          m.SpinFrame);
     check(m.Kind >= 1 && m.Kind <= 5, "an active meteor's Kind in 1..5", m.Kind);
   }
   for (const Projectile& s : EnemyShells)
     if (s.Active) check(s.Kind == 1 || s.Kind == 4, "an EnemyShells Kind is 1 or 4", s.Kind);
-  for (const Star& s : Stars) check(s.Image >= 0 && s.Image <= 5, "a star's Image in 0..5", s.Image);
-  for (const Pickup& d : Diamonds) if (d.Active) check(d.Kind == 10, "a diamond's Kind is 10", d.Kind);
+  for (const Star& s : Stars)
+    check(s.Image >= 0 && s.Image <= 5, "a star's Image in 0..5", s.Image);
+  for (const Pickup& d : Diamonds)
+    if (d.Active) check(d.Kind == 10, "a diamond's Kind is 10", d.Kind);
 
   // Sprites follow bounded tables and the current screen, so their number stays bounded too;
   // but only a frame frees them, and without the focus there is none.
@@ -245,11 +252,14 @@ class Player {
   };
 
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-  int64_t Pick(int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng_); }
+  int64_t Pick(int64_t lo, int64_t hi) {
+    return std::uniform_int_distribution<int64_t>(lo, hi)(rng_);
+  }
 
   void Hold(HeadlessBackend& window, int64_t now) {
-    static constexpr int keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_SPACE, VK_SPACE, VK_SPACE,
-                                   VK_CONTROL, VK_CONTROL, VK_F2, VK_F4, VK_F5, VK_F6};
+    static constexpr int keys[] = {VK_LEFT,  VK_RIGHT, VK_UP,      VK_DOWN,    VK_SPACE,
+                                   VK_SPACE, VK_SPACE, VK_CONTROL, VK_CONTROL, VK_F2,
+                                   VK_F4,    VK_F5,    VK_F6};
     int key = keys[Pick(0, std::size(keys) - 1)];
     // Holding F2 blows the ship up: a rare key, or no game would last.
     if (key == VK_F2 && (ace_ || !Chance(0.1))) key = VK_SPACE;
@@ -352,10 +362,11 @@ void Soak(uint64_t seed, int64_t virtual_ms, Reached& reached) {
     reached.States.insert(GameState);
     reached.MaxWave = std::max<int>(reached.MaxWave, WaveIndex);
     if (verbose && (now + Step) % 60000 == 0)
-      std::cerr << "seed " << seed << ", minute " << (now + Step) / 60000 << ": GameState " << GameState
-                << ", wave " << WaveIndex << ", " << Form1->DXSpriteEngine1.Count() << " sprites, Timer1 "
-                << Form1->Timer1.Enabled() << ", paused " << PauseBanner.Active << ", hold " << HoldPending
-                << ", ship at " << Ship.X << (Ship.Active ? "" : " (gone)") << "\n";
+      std::cerr << "seed " << seed << ", minute " << (now + Step) / 60000 << ": GameState "
+                << GameState << ", wave " << WaveIndex << ", " << Form1->DXSpriteEngine1.Count()
+                << " sprites, Timer1 " << Form1->Timer1.Enabled() << ", paused "
+                << PauseBanner.Active << ", hold " << HoldPending << ", ship at " << Ship.X
+                << (Ship.Active ? "" : " (gone)") << "\n";
     if ((now + Step) % 1000 == 0) {
       const std::string broken = BrokenRule(program, player.Focused());
       ASSERT_TRUE(broken.empty()) << "seed " << seed << " at virtual second " << (now + Step) / 1000
@@ -382,8 +393,8 @@ TEST(Soak, RandomPlayKeepsEveryValueInsideItsTable) {
   }
   std::cout << "soaked seeds " << size.FirstSeed << ".." << size.LastSeed << ", "
             << size.MinutesEach << " virtual minutes each: " << reached.Games << " games, "
-            << reached.Starts << " program starts, " << reached.Kills << " waves wiped, highest wave "
-            << reached.MaxWave << ", screens";
+            << reached.Starts << " program starts, " << reached.Kills
+            << " waves wiped, highest wave " << reached.MaxWave << ", screens";
   for (int s : reached.States) std::cout << ' ' << s;
   std::cout << "\n";
   // A soak that never left the menu proves nothing about the battle and the files.
