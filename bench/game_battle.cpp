@@ -16,13 +16,14 @@
 #include <memory>
 #include <string>
 
+#include "missions/new_game.h"
 #include "missions/waves.h"
 #include "platform/backend.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "shell/form.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

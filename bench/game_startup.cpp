@@ -11,8 +11,8 @@
 #include "platform/backend.h"
 #include "presentation/text.h"
 #include "shell/form.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "combat/hits.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

@@ -6,8 +6,8 @@
 #include "combat/hits.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

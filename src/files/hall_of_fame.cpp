@@ -9,10 +9,11 @@
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
+#include "platform/keys.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "shell/form.h"
 #include "world/table.h"
+#include "world/window.h"
 #include "world/world.h"
 
 std::string PlayerName;
@@ -27,9 +28,6 @@ constexpr const char* HallOfFameTempFile = "scor.tmp";
 constexpr int HallOfFamePlaces = 10;
 // A name is kept to the seven letters the table has room for.
 constexpr std::size_t NameLength = 7;
-
-constexpr char BackspaceKey = 8;
-constexpr char EnterKey = 13;
 
 // Names of places 1..10 and their scores, as the text of the file.
 struct HallOfFameTable {
@@ -111,12 +109,6 @@ int32_t ScoreValue(const std::string& line) {
     throw platform::Error("'" + platform::Cp1251ToUtf8(line) + "' is not a valid integer value");
   }
   return static_cast<int32_t>(value);
-}
-
-void StopBattleTimers() {
-  Form1->Timer1.SetEnabled(false);
-  Form1->Timer2.SetEnabled(false);
-  Form1->Timer3.SetEnabled(false);
 }
 
 // From the tenth place up: every place the score beats takes the new entry and hands its own
@@ -201,9 +193,9 @@ void AskPlayerName() {
 void NameEntryKey(char key) {
   if (std::string_view letter = LetterOfKey(key); !letter.empty()) {
     PlayerName += letter;
-  } else if (key == BackspaceKey) {
+  } else if (key == platform::BackspaceKey) {
     if (!PlayerName.empty()) PlayerName.pop_back();
-  } else if (key == EnterKey) {
+  } else if (key == platform::EnterKey) {
     FinishName();
   }
   if (NameEntryActive) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/error.h"
-#include "shell/form.h"
+#include "world/window.h"
 
 namespace {
 
@@ -41,13 +41,14 @@ std::string ReadSettings() {
 }
 
 void LoadImageLists() {
-  Form1->DXImageList1.LoadFromFile("pics/list1.dxg");
-  Form1->DXImageList2.LoadFromFile("pics/list2.dxg");
-  Form1->DXImageList3.LoadFromFile("pics/list3.dxg");
-  Form1->DXImageList4.LoadFromFile("pics/list4.dxg");
-  Form1->DXImageList5.LoadFromFile("pics/list5.dxg");
-  Form1->DXImageList6.LoadFromFile("pics/list6.dxg");
-  Form1->DXImageList7.LoadFromFile("pics/list7.dxg");
-  Form1->bazalist.LoadFromFile("pics/baza.dxg");
-  Form1->meteorlist.LoadFromFile("pics/meteor.dxg");
+  using enum ListName;
+  Window->List(DXImageList1).LoadFromFile("pics/list1.dxg");
+  Window->List(DXImageList2).LoadFromFile("pics/list2.dxg");
+  Window->List(DXImageList3).LoadFromFile("pics/list3.dxg");
+  Window->List(DXImageList4).LoadFromFile("pics/list4.dxg");
+  Window->List(DXImageList5).LoadFromFile("pics/list5.dxg");
+  Window->List(DXImageList6).LoadFromFile("pics/list6.dxg");
+  Window->List(DXImageList7).LoadFromFile("pics/list7.dxg");
+  Window->List(bazalist).LoadFromFile("pics/baza.dxg");
+  Window->List(meteorlist).LoadFromFile("pics/meteor.dxg");
 }

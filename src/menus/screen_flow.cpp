@@ -4,20 +4,36 @@
 #include "files/hall_of_fame.h"
 #include "menus/shop.h"
 #include "missions/debriefing.h"
+#include "missions/new_game.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "shell/form.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
+#include "world/window.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr char EnterKey = 13;
-constexpr char EscKey = 27;
 constexpr char MissileKey = '1';
 constexpr char TorpedoKey = '2';
 constexpr char PauseKey = 'p';  // lower case only
+
+void TorpedoKeyPressed() {
+  if (Ship.TorpedoCount > 0 && !Torpedo.Active) LaunchTorpedo();
+}
+
+// The pause only stops the logic step; enemies go on being launched and firing, their shots
+// stand still until the game moves on. The banner follows the logic timer, so a press during a
+// hold wakes the logic without showing it.
+void TogglePause() {
+  const bool was_showing = PauseBanner.Active;
+  platform::Timer& logic = Window->Timer(1);
+  logic.SetEnabled(!logic.Enabled());
+  PauseBanner.Active = !logic.Enabled();
+  if (PauseBanner.Active && !was_showing) SpawnSprite("pause", 1);
+}
+
+}  // namespace
 
 // Any key at all takes the player from the congratulations to the hall of fame.
 bool LeaveVictory() {
@@ -69,7 +85,7 @@ void EnterPressed(bool& handled) {
     GameState = InfoScreen;
     handled = true;
   }
-  if (GameState == Menu && MenuItem == 4 && !handled) Form1->Close();
+  if (GameState == Menu && MenuItem == 4 && !handled) Window->Close();
   if (GameState == HallOfFame && !NameEntryActive) BackToMenu();
   if (GameState == GameOver) {
     GameState = HallOfFame;
@@ -79,7 +95,7 @@ void EnterPressed(bool& handled) {
 }
 
 void EscPressed() {
-  if (GameState == Menu) Form1->Close();
+  if (GameState == Menu) Window->Close();
   // Once the return banner is up the mission is won and cannot be walked away from.
   if ((GameState == Battle && !ReturnBanner.Active) || GameState == GameOver ||
       GameState == InfoScreen) {
@@ -87,35 +103,11 @@ void EscPressed() {
   }
 }
 
-// One press fires both missiles when both slots are free and the stock allows.
-void MissileKeyPressed() {
-  if (Ship.MissileCount <= 0) return;
-  for (int slot = 1; slot <= MissileCapacity; ++slot) {
-    if (!Missiles[slot].Active && Ship.MissileCount > 0) LaunchMissile(slot);
-  }
-}
-
-void TorpedoKeyPressed() {
-  if (Ship.TorpedoCount > 0 && !Torpedo.Active) LaunchTorpedo();
-}
-
-// The pause only stops the logic step; enemies go on being launched and firing, their shots
-// stand still until the game moves on. The banner follows the logic timer, so a press during a
-// hold wakes the logic without showing it.
-void TogglePause() {
-  const bool was_showing = PauseBanner.Active;
-  Form1->Timer1.SetEnabled(!Form1->Timer1.Enabled());
-  PauseBanner.Active = !Form1->Timer1.Enabled();
-  if (PauseBanner.Active && !was_showing) SpawnSprite("pause", 1);
-}
-
 void BattleKeyPressed(char key) {
-  if (key == MissileKey) MissileKeyPressed();
+  if (key == MissileKey) LaunchFreeMissiles();
   if (key == TorpedoKey) TorpedoKeyPressed();
   if (key == PauseKey) TogglePause();
 }
-
-}  // namespace
 
 void ShowMissionOrder() {
   SpawnSprite("mission", 1);
@@ -129,20 +121,6 @@ void ShowBaseScreen() {
 
 void BackToMenu() {
   GameState = Menu;
-  Form1->Timer1.SetEnabled(false);
-  Form1->Timer2.SetEnabled(false);
-  Form1->Timer3.SetEnabled(false);
+  StopBattleTimers();
   ShowMenuScreen();
-}
-
-void TForm1::FormKeyPress(char key) {
-  bool handled = LeaveVictory();
-  // On the way home every character key is ignored.
-  if (!handled && GameState != ReturnToBase) {
-    if (key == EnterKey) EnterPressed(handled);
-    if (key == EscKey) EscPressed();
-  }
-  if (GameState == Battle) BattleKeyPressed(key);
-  // The same key that opened the name prompt is already its first key.
-  if (NameEntryActive) NameEntryKey(key);
 }

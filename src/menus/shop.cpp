@@ -4,9 +4,9 @@
 
 #include "missions/waves.h"
 #include "presentation/text.h"
-#include "shell/form.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
+#include "world/window.h"
 #include "world/world.h"
 
 namespace {
@@ -50,9 +50,7 @@ void BuyItem(const ShopItem& item) {
 // The ship leaves the base: a short hold, then the first wave of the next mission. The
 // missiles, torpedoes and diamonds go along; the shells are filled up for every mission.
 void LaunchNextMission() {
-  Form1->Timer1.SetEnabled(true);
-  Form1->Timer2.SetEnabled(true);
-  Form1->Timer3.SetEnabled(true);
+  StartBattleTimers();
   HoldPending = true;
   HoldLength = 1;
   StartWave();

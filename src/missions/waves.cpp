@@ -4,9 +4,9 @@
 
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "shell/form.h"
 #include "sound/sound.h"
 #include "world/random.h"
+#include "world/window.h"
 #include "world/world.h"
 
 // Three lines of ten; the two flank places of the back line and the two group leaders behind
@@ -118,10 +118,10 @@ void RaiseReturnBanner() {
 // next one.
 void HoldStep() {
   if (!HoldPending) return;
-  Form1->Timer1.SetEnabled(false);
+  Window->Timer(1).SetEnabled(false);
   HoldTicks += 1;
   if (HoldTicks <= HoldLength) return;
-  Form1->Timer1.SetEnabled(true);
+  Window->Timer(1).SetEnabled(true);
   HoldTicks = 0;
   HoldPending = false;
   Ship.Active = true;

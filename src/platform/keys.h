@@ -20,4 +20,9 @@ enum VirtualKey : int {
   VK_F6 = 117,
 };
 
+// The typed characters the game reads besides the printable ones.
+constexpr char BackspaceKey = 8;
+constexpr char EnterKey = 13;
+constexpr char EscKey = 27;
+
 }  // namespace platform

@@ -15,9 +15,9 @@
 #include "platform/image_list.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "shell/form.h"
-#include "shell/keys.h"
+#include "world/keys.h"
 #include "world/random.h"
+#include "world/window.h"
 #include "world/world.h"
 
 namespace {
@@ -55,6 +55,11 @@ int32_t DiamondSpin(double game_clock, int32_t index) {
 namespace {
 
 using platform::ImageList;
+using enum ListName;
+
+ImageList& List(ListName list) {
+  return Window->List(list);
+}
 
 bool StateIs(std::initializer_list<int16_t> states) {
   for (int16_t s : states)
@@ -101,7 +106,7 @@ void PlayEffect(spr& s, const ImageList& list, std::string_view prefix, const Ef
 
 void MoveEnemy(spr& s, Enemy& e) {
   Follow(s, e.X, e.Y);
-  Show(s, Form1->DXImageList6, "enemy", e.Type);
+  Show(s, List(DXImageList6), "enemy", e.Type);
   e.Angle = Heading(e.VelocityX, e.VelocityY);
   s.Rotation = HeadingRotation(e.Angle);
   // Enemies stay over the game-over screen and leave when the ship starts home.
@@ -110,7 +115,7 @@ void MoveEnemy(spr& s, Enemy& e) {
 
 void MoveMissile(spr& s, Projectile& m) {
   Follow(s, m.X, m.Y);
-  Show(s, Form1->DXImageList2, "raketa");
+  Show(s, List(DXImageList2), "raketa");
   s.SetZ(1);
   // A spent missile points up in its last frame.
   m.Angle = m.Active ? Heading(m.VelocityX, m.VelocityY) : 0;
@@ -121,7 +126,7 @@ void MoveMissile(spr& s, Projectile& m) {
 void MoveTorpedo(spr& s) {
   Follow(s, Torpedo.X, Torpedo.Y);
   // The torpedo's flame flickers: any of its four pictures, drawn anew each frame.
-  Show(s, Form1->DXImageList2, "torpeda", Random(4) + 1);
+  Show(s, List(DXImageList2), "torpeda", Random(4) + 1);
   s.SetZ(1);
   EndWhen(s, !Torpedo.Active || GameState != Battle);
 }
@@ -129,7 +134,7 @@ void MoveTorpedo(spr& s) {
 void MoveMeteor(spr& s, const Projectile& m) {
   // Made at (1, 1) in layer 0, a meteor takes its place, layer and shape in its first frame.
   Follow(s, m.X, m.Y);
-  Show(s, Form1->meteorlist, "meteor", m.Kind, "1");
+  Show(s, List(meteorlist), "meteor", m.Kind, "1");
   s.SetZ(1);
   s.Rotation = 30 * m.SpinFrame;
   EndWhen(s, !m.Active || !StateIs({Battle, ReturnToBase}));
@@ -148,7 +153,7 @@ void MoveStar(spr& s, const Star& star) {
 
 void MoveShip(spr& s) {
   Follow(s, Ship.X, Ship.Y);
-  Show(s, Form1->DXImageList1, "flyer1");
+  Show(s, List(DXImageList1), "flyer1");
   // The ship leaves as the arrival animation begins, while the game is still returning.
   EndWhen(s, !StateIs({Battle, ReturnToBase, GameOver}) || !Ship.Active || ArrivalBanner.Active);
 }
@@ -157,19 +162,6 @@ void MoveLaser(spr& s, const Projectile& shot) {
   Follow(s, shot.X, shot.Y);
   s.Rotation = LaserRotation(shot.VelocityX, shot.VelocityY);
   EndWhen(s, GameState != Battle || !shot.Active);
-}
-
-ImageList& List1() {
-  return Form1->DXImageList1;
-}
-ImageList& List2() {
-  return Form1->DXImageList2;
-}
-ImageList& List4() {
-  return Form1->DXImageList4;
-}
-ImageList& BaseList() {
-  return Form1->bazalist;
 }
 
 // A screen picture that shows its screen only.
@@ -206,52 +198,55 @@ const KindRow KindRows[] = {
      }},
     {"men1",
      [](spr& s) {
-       Show(s, List1(), "menu1", MenuItem);
+       Show(s, List(DXImageList1), "menu1", MenuItem);
        EndWhen(s, GameState != Menu);
      }},
-    {"vzryven", [](spr& s) { PlayEffect(s, List2(), "vzryv", EnemyExplosions[s.TableIndex]); }},
+    {"vzryven",
+     [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryv", EnemyExplosions[s.TableIndex]); }},
     {"vzryvf",
      [](spr& s) {
        // The wreck follows the ship's current place, not the place stored with the explosion.
        Follow(s, Ship.X, Ship.Y);
-       PlayEffect(s, List2(), "vzryvf", ShipExplosion);
+       PlayEffect(s, List(DXImageList2), "vzryvf", ShipExplosion);
      }},
-    {"vzryvsn", [](spr& s) { PlayEffect(s, List2(), "vzryvs", ShellExplosions[s.TableIndex]); }},
-    {"vzryvr", [](spr& s) { PlayEffect(s, List2(), "vzryvr", MissileExplosions[s.TableIndex]); }},
-    {"vzryvt", [](spr& s) { PlayEffect(s, List2(), "vzryvt", TorpedoExplosion); }},
+    {"vzryvsn",
+     [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryvs", ShellExplosions[s.TableIndex]); }},
+    {"vzryvr",
+     [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryvr", MissileExplosions[s.TableIndex]); }},
+    {"vzryvt", [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryvt", TorpedoExplosion); }},
     {"almaz", [](spr& s) { MoveDiamond(s, Diamonds[s.TableIndex]); }},
     {"raketa", [](spr& s) { MoveMissile(s, Missiles[s.TableIndex]); }},
     {"torpeda", MoveTorpedo},
     {"vnim",
      [](spr& s) {
-       Show(s, List2(), "vnimanie", AlertBanner.Frame % 14);
+       Show(s, List(DXImageList2), "vnimanie", AlertBanner.Frame % 14);
        EndWhen(s, !AlertBanner.Active || GameState != Battle);
      }},
     {"pause",
      [](spr& s) {
-       Show(s, List2(), "pause", PauseBanner.Frame);
+       Show(s, List(DXImageList2), "pause", PauseBanner.Frame);
        EndWhen(s, !PauseBanner.Active || GameState != Battle);
      }},
-    {"vozvr1", [](spr& s) { PlayEffect(s, List4(), "vozvr", ReturnBanner, 15); }},
-    {"vozvr2", [](spr& s) { PlayEffect(s, List4(), "vozvrat", ArrivalBanner); }},
+    {"vozvr1", [](spr& s) { PlayEffect(s, List(DXImageList4), "vozvr", ReturnBanner, 15); }},
+    {"vozvr2", [](spr& s) { PlayEffect(s, List(DXImageList4), "vozvrat", ArrivalBanner); }},
     {"baza1", StayOn<AtBase>},
     {"men2",
      [](spr& s) {
-       Show(s, BaseList(), "men2", ShopCursor);
+       Show(s, List(bazalist), "men2", ShopCursor);
        EndWhen(s, GameState != AtBase);
      }},
     {"gameover", StayOn<GameOver>},
     {"zvezda", [](spr& s) { MoveStar(s, Stars[s.TableIndex]); }},
     {"info1",
      [](spr& s) {
-       Show(s, BaseList(), "info1", ShopCursor);
+       Show(s, List(bazalist), "info1", ShopCursor);
        EndWhen(s, GameState != AtBase);
      }},
     {"pozdr", StayOn<Victory>},
     {"otstr", StayOn<Dismissed>},
     {"mission", StayOn<InfoScreen>},
     {"bonus1",
-     [](spr& s) { PlayEffect(s, Form1->DXImageList7, "bonus1_", Bonuses[s.TableIndex], 6); }},
+     [](spr& s) { PlayEffect(s, List(DXImageList7), "bonus1_", Bonuses[s.TableIndex], 6); }},
     // The menu shows the table as an information screen, a finished game as its own screen.
     {"slava1",
      [](spr& s) {

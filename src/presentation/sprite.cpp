@@ -5,8 +5,8 @@
 #include <array>
 
 #include "presentation/text.h"
-#include "shell/form.h"
-#include "shell/keys.h"
+#include "world/keys.h"
+#include "world/window.h"
 #include "world/world.h"
 
 namespace {
@@ -24,13 +24,15 @@ Place At(const T& entry) {
 // Number(i) where the kind composes its name; the place is the entry's, or the fixed one.
 struct KindRow {
   std::string_view Kind;
-  platform::ImageList TForm1::*List;
+  ListName List;
   std::string_view Prefix;
   int32_t (*Number)(int32_t i);
   Place (*Entry)(int32_t i);
   Place Fixed;
   int32_t Z;
 };
+
+using enum ListName;
 
 Place ShipPlace(int32_t) {
   return {Ship.X, Ship.Y};
@@ -39,43 +41,43 @@ Place ShipPlace(int32_t) {
 // One row a kind, as the table reads best.
 // clang-format off
 const std::array<KindRow, 32> Kinds = {{
-    {"fl", &TForm1::DXImageList1, "flyer1", nullptr, ShipPlace, {}, 2},
-    {"en", &TForm1::DXImageList6, "enemy", [](int32_t i) { return Enemies[i].Type; },
+    {"fl", DXImageList1, "flyer1", nullptr, ShipPlace, {}, 2},
+    {"en", DXImageList6, "enemy", [](int32_t i) { return Enemies[i].Type; },
      [](int32_t i) { return At(Enemies[i]); }, {}, 2},
-    {"sn", &TForm1::DXImageList2, "snaryad1", nullptr, [](int32_t i) { return At(PlayerShells[i]); }, {}, 2},
-    {"sne", &TForm1::DXImageList2, "enemysnaryad1", nullptr, [](int32_t i) { return At(EnemyShells[i]); }, {}, 2},
-    {"sne2", &TForm1::DXImageList2, "enemysnaryad2", nullptr, [](int32_t i) { return At(EnemyShells2[i]); }, {}, 2},
-    {"sne3", &TForm1::DXImageList2, "enemysnaryad3", nullptr, [](int32_t i) { return At(EnemyShells3[i]); }, {}, 2},
+    {"sn", DXImageList2, "snaryad1", nullptr, [](int32_t i) { return At(PlayerShells[i]); }, {}, 2},
+    {"sne", DXImageList2, "enemysnaryad1", nullptr, [](int32_t i) { return At(EnemyShells[i]); }, {}, 2},
+    {"sne2", DXImageList2, "enemysnaryad2", nullptr, [](int32_t i) { return At(EnemyShells2[i]); }, {}, 2},
+    {"sne3", DXImageList2, "enemysnaryad3", nullptr, [](int32_t i) { return At(EnemyShells3[i]); }, {}, 2},
     // A laser shot lives in the same table as the plain enemy shell.
-    {"sne4", &TForm1::DXImageList2, "enemysnaryad4", nullptr, [](int32_t i) { return At(EnemyShells[i]); }, {}, 1},
-    {"zast", &TForm1::DXImageList5, "zastavka1", nullptr, nullptr, {1, 1}, -1},
-    {"men1", &TForm1::DXImageList1, "menu1", [](int32_t) { return int32_t{MenuItem}; }, nullptr, {220, 200}, 1},
-    {"vzryven", &TForm1::DXImageList2, "vzryv1", nullptr, [](int32_t i) { return At(EnemyExplosions[i]); }, {}, 2},
-    {"almaz", &TForm1::DXImageList2, "almaz", nullptr, [](int32_t i) { return At(Diamonds[i]); }, {}, 1},
+    {"sne4", DXImageList2, "enemysnaryad4", nullptr, [](int32_t i) { return At(EnemyShells[i]); }, {}, 1},
+    {"zast", DXImageList5, "zastavka1", nullptr, nullptr, {1, 1}, -1},
+    {"men1", DXImageList1, "menu1", [](int32_t) { return int32_t{MenuItem}; }, nullptr, {220, 200}, 1},
+    {"vzryven", DXImageList2, "vzryv1", nullptr, [](int32_t i) { return At(EnemyExplosions[i]); }, {}, 2},
+    {"almaz", DXImageList2, "almaz", nullptr, [](int32_t i) { return At(Diamonds[i]); }, {}, 1},
     // The ship's explosion stands on the ship, wherever its own record says it is.
-    {"vzryvf", &TForm1::DXImageList2, "vzryvf", [](int32_t) { return ShipExplosion.Frame; }, ShipPlace, {}, 3},
-    {"vzryvsn", &TForm1::DXImageList2, "vzryvs1", nullptr, [](int32_t i) { return At(ShellExplosions[i]); }, {}, 3},
-    {"vzryvr", &TForm1::DXImageList2, "vzryvr1", nullptr, [](int32_t i) { return At(MissileExplosions[i]); }, {}, 3},
-    {"vzryvt", &TForm1::DXImageList2, "vzryvt1", nullptr, [](int32_t) { return At(TorpedoExplosion); }, {}, 3},
-    {"raketa", &TForm1::DXImageList2, "raketa", nullptr, [](int32_t i) { return At(Missiles[i]); }, {}, 1},
-    {"torpeda", &TForm1::DXImageList2, "torpeda1", nullptr, [](int32_t) { return At(Torpedo); }, {}, 1},
-    {"vnim", &TForm1::DXImageList2, "vnimanie0", nullptr, [](int32_t) { return At(AlertBanner); }, {}, 1},
-    {"pause", &TForm1::DXImageList2, "pause0", nullptr, [](int32_t) { return At(PauseBanner); }, {}, 1},
-    {"vozvr1", &TForm1::DXImageList4, "vozvr0", nullptr, [](int32_t) { return At(ReturnBanner); }, {}, 1},
-    {"vozvr2", &TForm1::DXImageList4, "vozvrat1", nullptr, [](int32_t) { return At(ArrivalBanner); }, {}, 1},
-    {"baza1", &TForm1::bazalist, "baza1", nullptr, nullptr, {1, 1}, 1},
-    {"men2", &TForm1::bazalist, "men20", nullptr, nullptr, {120, 250}, 2},
-    {"gameover", &TForm1::DXImageList1, "gameover", nullptr, nullptr, {130, 150}, 3},
-    {"zvezda", &TForm1::DXImageList4, "zvezda", [](int32_t i) { return Stars[i].Image; },
+    {"vzryvf", DXImageList2, "vzryvf", [](int32_t) { return ShipExplosion.Frame; }, ShipPlace, {}, 3},
+    {"vzryvsn", DXImageList2, "vzryvs1", nullptr, [](int32_t i) { return At(ShellExplosions[i]); }, {}, 3},
+    {"vzryvr", DXImageList2, "vzryvr1", nullptr, [](int32_t i) { return At(MissileExplosions[i]); }, {}, 3},
+    {"vzryvt", DXImageList2, "vzryvt1", nullptr, [](int32_t) { return At(TorpedoExplosion); }, {}, 3},
+    {"raketa", DXImageList2, "raketa", nullptr, [](int32_t i) { return At(Missiles[i]); }, {}, 1},
+    {"torpeda", DXImageList2, "torpeda1", nullptr, [](int32_t) { return At(Torpedo); }, {}, 1},
+    {"vnim", DXImageList2, "vnimanie0", nullptr, [](int32_t) { return At(AlertBanner); }, {}, 1},
+    {"pause", DXImageList2, "pause0", nullptr, [](int32_t) { return At(PauseBanner); }, {}, 1},
+    {"vozvr1", DXImageList4, "vozvr0", nullptr, [](int32_t) { return At(ReturnBanner); }, {}, 1},
+    {"vozvr2", DXImageList4, "vozvrat1", nullptr, [](int32_t) { return At(ArrivalBanner); }, {}, 1},
+    {"baza1", bazalist, "baza1", nullptr, nullptr, {1, 1}, 1},
+    {"men2", bazalist, "men20", nullptr, nullptr, {120, 250}, 2},
+    {"gameover", DXImageList1, "gameover", nullptr, nullptr, {130, 150}, 3},
+    {"zvezda", DXImageList4, "zvezda", [](int32_t i) { return Stars[i].Image; },
      [](int32_t i) { return At(Stars[i]); }, {}, -1},
-    {"info1", &TForm1::bazalist, "info10", nullptr, nullptr, {50, 70}, 2},
-    {"pozdr", &TForm1::DXImageList5, "pozdr0", nullptr, nullptr, {150, 50}, 2},
-    {"otstr", &TForm1::DXImageList5, "otstr", nullptr, nullptr, {150, 50}, 2},
-    {"mission", &TForm1::DXImageList5, "prikaz1", nullptr, nullptr, {150, 50}, 2},
-    {"bonus1", &TForm1::DXImageList7, "bonus1_0", nullptr, [](int32_t i) { return At(Bonuses[i]); }, {}, 2},
-    {"slava1", &TForm1::DXImageList5, "slava1", nullptr, nullptr, {1, 1}, 0},
+    {"info1", bazalist, "info10", nullptr, nullptr, {50, 70}, 2},
+    {"pozdr", DXImageList5, "pozdr0", nullptr, nullptr, {150, 50}, 2},
+    {"otstr", DXImageList5, "otstr", nullptr, nullptr, {150, 50}, 2},
+    {"mission", DXImageList5, "prikaz1", nullptr, nullptr, {150, 50}, 2},
+    {"bonus1", DXImageList7, "bonus1_0", nullptr, [](int32_t i) { return At(Bonuses[i]); }, {}, 2},
+    {"slava1", DXImageList5, "slava1", nullptr, nullptr, {1, 1}, 0},
     // A meteor takes its entry's place, layer and shape in its first frame.
-    {"meteor", &TForm1::meteorlist, "meteor11", nullptr, nullptr, {1, 1}, 0},
+    {"meteor", meteorlist, "meteor11", nullptr, nullptr, {1, 1}, 0},
 }};
 // clang-format on
 
@@ -103,13 +105,13 @@ spr::spr(platform::SpriteEngine& engine, std::string_view kind, int32_t index, d
     X = p.X;
     Y = p.Y;
     SetZ(row->Z);
-    Image = &(Form1->*(row->List)).Find(CreationImage(*row, TableIndex));
+    Image = &Window->List(row->List).Find(CreationImage(*row, TableIndex));
   }
   if (SpriteKind.size() == 1) {
     X = letter_x;
     Y = letter_y;
     SetZ(1);
-    Image = &Form1->DXImageList3.Find(SpriteKind);
+    Image = &Window->List(DXImageList3).Find(SpriteKind);
     TableIndex = TextGeneration;
   }
   if (Image) {
@@ -120,11 +122,11 @@ spr::spr(platform::SpriteEngine& engine, std::string_view kind, int32_t index, d
 
 // The engine owns the sprite from here on.
 void SpawnSprite(std::string_view kind, int32_t index) {
-  new spr(Form1->DXSpriteEngine1, kind, index);
+  new spr(Window->Sprites(), kind, index);
 }
 
 void SpawnLetter(char character, int32_t x, int32_t y) {
-  new spr(Form1->DXSpriteEngine1, std::string_view(&character, 1), TextGeneration, x, y);
+  new spr(Window->Sprites(), std::string_view(&character, 1), TextGeneration, x, y);
 }
 
 void ShowShip() {

@@ -1,6 +1,7 @@
 #include "shell/form.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "combat/hits.h"
 #include "combat/ship.h"
@@ -14,8 +15,8 @@
 #include "platform/cp1251.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -38,6 +39,7 @@ TForm1::TForm1(platform::Backend& backend)
   Timer4.OnTimer = [this] { Timer4Timer(); };
   Backend.SetCaption(platform::Cp1251ToUtf8("Ирвента"_cp));
   Backend.SetPosition(262, 215);
+  Window = this;
   Backend.SetEvents({
       .KeyDown = [this](int key) { FormKeyDown(key); },
       .KeyUp = [this](int key) { FormKeyUp(key); },
@@ -50,6 +52,46 @@ TForm1::TForm1(platform::Backend& backend)
 TForm1::~TForm1() {
   Backend.SetEvents({});
   DXSpriteEngine1.Clear();
+  if (Window == this) Window = nullptr;
+}
+
+platform::Timer& TForm1::Timer(int n) {
+  switch (n) {
+    case 1:
+      return Timer1;
+    case 2:
+      return Timer2;
+    case 3:
+      return Timer3;
+    case 4:
+      return Timer4;
+    default:
+      std::abort();  // the game has four timers besides the frame
+  }
+}
+
+platform::ImageList& TForm1::List(ListName list) {
+  switch (list) {
+    case ListName::DXImageList1:
+      return DXImageList1;
+    case ListName::DXImageList2:
+      return DXImageList2;
+    case ListName::DXImageList3:
+      return DXImageList3;
+    case ListName::DXImageList4:
+      return DXImageList4;
+    case ListName::DXImageList5:
+      return DXImageList5;
+    case ListName::DXImageList6:
+      return DXImageList6;
+    case ListName::DXImageList7:
+      return DXImageList7;
+    case ListName::bazalist:
+      return bazalist;
+    case ListName::meteorlist:
+      return meteorlist;
+  }
+  std::abort();
 }
 
 namespace {

@@ -7,10 +7,9 @@
 #include "platform/sprite.h"
 #include "platform/timer.h"
 #include "world/table.h"
+#include "world/window.h"
 
-constexpr int SoundChannelCount = 26;
-
-class TForm1 {
+class TForm1 final : public GameWindow {
  public:
   // Builds the components over the backend and wires its events to the handlers below;
   // FormCreate is not run yet (the caller runs it, as the application does).
@@ -40,8 +39,17 @@ class TForm1 {
   void FormKeyDown(int key);
   void FormKeyUp(int key);
   void FormKeyPress(char key);
+
+  // What the game asks of its window.
+  platform::Timer& Timer(int n) override;
+  platform::ImageList& List(ListName list) override;
+  platform::SpriteEngine& Sprites() override { return DXSpriteEngine1; }
+  std::unique_ptr<platform::SoundChannel>& MediaPlayer(int k) override { return MediaPlayers[k]; }
+  std::unique_ptr<platform::SoundChannel> NewSoundChannel() override {
+    return Backend.NewSoundChannel();
+  }
   // Closes the window (menu item 4, Esc in the menu): FormClose runs, then the loop ends.
-  void Close();
+  void Close() override;
 };
 
 // The window, while the program runs.

@@ -2,13 +2,9 @@
 #include "platform/keys.h"
 #include "presentation/text.h"
 #include "shell/form.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/world.h"
-
-bool LeftHeld, RightHeld, FireHeld, HeavyFireHeld, SelfDestructHeld;
-int16_t MenuItem;
-int16_t ShopCursor;
 
 using namespace platform;
 

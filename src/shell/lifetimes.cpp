@@ -5,8 +5,9 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "shell/form.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
+#include "world/window.h"
 #include "world/world.h"
 
 namespace {
@@ -102,9 +103,7 @@ void EndMission() {
 }
 
 void EnterVictory() {
-  Form1->Timer1.SetEnabled(false);
-  Form1->Timer2.SetEnabled(false);
-  Form1->Timer3.SetEnabled(false);
+  StopBattleTimers();
   GameState = Victory;
   TextGeneration += 1;
   if (MusicOn) StopMusic();

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "files/settings.h"
-#include "shell/form.h"
+#include "world/window.h"
 
 bool SoundEnabled;
 bool MusicOn, EffectsOn;
@@ -64,7 +64,7 @@ std::map<std::string_view, int16_t> Rotation;
 std::map<std::string, int, std::less<>> Requests;
 
 platform::SoundChannel* Channel(int k) {
-  return Form1 ? Form1->MediaPlayers[k].get() : nullptr;
+  return Window ? Window->MediaPlayer(k).get() : nullptr;
 }
 
 void PlayChannel(int k) {
@@ -126,8 +126,9 @@ void OpenSoundChannels() {
   MusicOn = true;
   EffectsOn = true;
   for (int k = 1; k <= SoundChannelCount; ++k) {
-    Form1->MediaPlayers[k] = Form1->Backend.NewSoundChannel();
-    Form1->MediaPlayers[k]->Load(std::string(ChannelFiles[k - 1]));
+    std::unique_ptr<platform::SoundChannel>& player = Window->MediaPlayer(k);
+    player = Window->NewSoundChannel();
+    player->Load(std::string(ChannelFiles[k - 1]));
   }
   for (const EffectChannels& e : Effects)
     if (e.count > 1) Rotation[e.name] = 1;

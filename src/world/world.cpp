@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include "world/keys.h"
+
 int32_t FieldWidth, FieldHeight;
 ShipRecord Ship;
 int32_t HitCount, MissCount, KillCount, EscapedCount;
@@ -42,6 +44,10 @@ bool MeteorShower;
 bool HoldPending;
 int32_t HoldLength;
 int32_t HoldTicks;
+
+bool LeftHeld, RightHeld, FireHeld, HeavyFireHeld, SelfDestructHeld;
+int16_t MenuItem;
+int16_t ShopCursor;
 
 void ResetWorld() {
   FieldWidth = FieldHeight = 0;

@@ -157,6 +157,3 @@ extern int32_t HoldTicks;
 // Program start: every field and counter 0, every flag clear, every string empty.
 // (Tests call it to start from a clean world.)
 void ResetWorld();
-
-// A new game (the menu sets GameState to Battle just before).
-void NewGame();

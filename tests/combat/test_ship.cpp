@@ -5,7 +5,7 @@
 
 #include "combat/battlefield.h"
 #include "combat/ship.h"
-#include "shell/keys.h"
+#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

@@ -6,7 +6,7 @@
 
 #include "combat/battlefield.h"
 #include "combat/weapons.h"
-#include "shell/keys.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/cp1251.h"
 #include "presentation/text.h"
 #include "shell/inspect.h"
-#include "shell/keys.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

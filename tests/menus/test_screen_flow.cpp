@@ -7,9 +7,9 @@
 #include "menus/scor_dir.h"
 #include "missions/debriefing.h"
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

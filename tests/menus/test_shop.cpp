@@ -4,9 +4,9 @@
 #include <string>
 
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

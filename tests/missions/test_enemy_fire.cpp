@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "missions/enemy_fire.h"
+#include "missions/new_game.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
 #include "world/world.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/enemy_fire.h"
+#include "missions/new_game.h"
 #include "support/game_fixture.h"
 #include "world/random.h"
 #include "world/world.h"

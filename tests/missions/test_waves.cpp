@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "missions/new_game.h"
 #include "missions/waves.h"
 #include "shell/form.h"
 #include "sound/sound.h"

@@ -6,8 +6,8 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "shell/inspect.h"
-#include "shell/keys.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "platform/keys.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Timer4: how many 100 ms ticks each timed record lasts, and the transitions at their ends.
 #include "combat/hits.h"
 #include "missions/debriefing.h"
+#include "missions/new_game.h"
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "missions/debriefing.h"
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

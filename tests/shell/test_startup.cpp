@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "presentation/text.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "platform/keys.h"
 #include "presentation/sprite.h"
 #include "shell/form.h"
-#include "shell/keys.h"
 #include "support/game_fixture.h"
+#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

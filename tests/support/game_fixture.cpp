@@ -8,8 +8,8 @@
 #include "missions/debriefing.h"
 #include "presentation/text.h"
 #include "shell/inspect.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

@@ -13,8 +13,8 @@
 #include "presentation/text.h"
 #include "shell/form.h"
 #include "shell/inspect.h"
-#include "shell/keys.h"
 #include "sound/sound.h"
+#include "world/keys.h"
 #include "world/world.h"
 
 namespace sim {

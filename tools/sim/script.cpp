@@ -11,6 +11,7 @@
 
 #include "combat/hits.h"
 #include "dump.h"
+#include "missions/new_game.h"
 #include "platform/keys.h"
 #include "shell/form.h"
 #include "world/world.h"

@@ -1,16 +1,16 @@
+#include "missions/new_game.h"
+
 #include "missions/waves.h"
 #include "presentation/sprite.h"
-#include "shell/form.h"
 #include "world/random.h"
+#include "world/window.h"
 #include "world/world.h"
 
 namespace {
 
 void StartTimers() {
-  Form1->Timer1.SetEnabled(true);
-  Form1->Timer2.SetEnabled(true);
-  Form1->Timer3.SetEnabled(true);
-  Form1->Timer4.SetEnabled(true);
+  StartBattleTimers();
+  Window->Timer(4).SetEnabled(true);
 }
 
 void FitOutShip() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "missions/new_game.h"
 #include "shell/form.h"
 #include "support/game_fixture.h"
 #include "world/random.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A new game (the menu sets GameState to Battle just before).
+void NewGame();
