@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything the build, the tests, the tools and the
-# real-window test need. Quiet and quick when nothing is missing.
+# real-window test need. Silent and quick when nothing is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,19 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+# A build folder configured before the build moved to Ninja keeps "Unix Makefiles" in its
+# cache, and cmake refuses to configure it again. Only the cache goes: the folder's run
+# directory, with the hall of fame played into it, stays.
+here="$(cd "$(dirname "$0")/.." && pwd)"
+for cache in "$here"/build/*/CMakeCache.txt; do
+  [ -f "$cache" ] || continue
+  if grep -q '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' "$cache"; then
+    folder="$(dirname "$cache")"
+    echo "setup.sh: ${folder#"$here"/} was configured for make; removing its CMake cache so that it builds with Ninja."
+    rm -rf "$cache" "$folder/CMakeFiles"
+  fi
+done
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -20,8 +33,39 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+user="$(id -un)"
+# What a Debian installed with a root password needs before an ordinary user can install.
+how_to_get_sudo() {
+  cat >&2 <<EOF
+To get there, as root (log in as root, or run: su -), run:
+    apt-get install sudo git
+    usermod -aG sudo $user
+then log out and in again (the new group counts from the next login), and run
+./scripts/setup.sh once more. Or run ./scripts/setup.sh as root.
+EOF
+}
+
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "setup.sh: installing packages needs root, and sudo is not installed." >&2
+    how_to_get_sudo
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+
+echo "setup.sh: installing ${#missing[@]} Debian packages and what they need (a few hundred"
+echo "packages, a few hundred MB; about a minute on a fast connection):"
+echo "    ${missing[*]}"
+if [ ${#sudo[@]} -gt 0 ]; then
+  echo "sudo asks for the password of $user once."
+  if ! sudo -v; then
+    echo "setup.sh: sudo refused $user." >&2
+    how_to_get_sudo
+    exit 1
+  fi
+fi
+"${sudo[@]}" apt-get update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+echo "setup.sh: done."

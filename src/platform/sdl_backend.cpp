@@ -120,11 +120,24 @@ class WindowSurface : public detail::RenderSurface {
   std::string renderer_name_;
 };
 
+// Without a display SDL falls back on a video driver that shows nothing, and the game would
+// run on unseen for ever. A driver the player names himself is taken as asked.
+bool FellBackOnNoDisplay() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 class SdlBackend : public Backend {
  public:
   SdlBackend(int width, int height) : scheduler_(clock_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw Error(std::string("Cannot open the window: ") + SDL_GetError());
+    if (FellBackOnNoDisplay()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw Error("Cannot open the window: no display");
+    }
     window_ = SDL_CreateWindow("", 262, 215, width, height, SDL_WINDOW_HIDDEN);
     if (!window_) {
       const std::string why = SDL_GetError();
