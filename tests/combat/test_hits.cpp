@@ -57,6 +57,11 @@ struct KillCase {
   bool bonus;
 };
 
+// The case as its test is named.
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << "type " << c.type << (c.attacking ? ", attacking" : ", in place");
+}
+
 class DestroyedEnemy : public Hits, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(DestroyedEnemy, ScoresExplodesAndIsParked) {
@@ -194,6 +199,10 @@ struct ShellCase {
   int16_t state;
   int damage;  // 0: the shell passes through the ship
 };
+
+void PrintTo(const ShellCase& c, std::ostream* os) {
+  *os << "table " << c.table << ", kind " << c.kind << ", state " << c.state;
+}
 
 class EnemyShellHit : public Hits, public ::testing::WithParamInterface<ShellCase> {
  protected:

@@ -18,6 +18,11 @@ struct SteerCase {
   double from, to;
 };
 
+// The case as its test is named.
+void PrintTo(const SteerCase& c, std::ostream* os) {
+  *os << (c.left ? "Left " : "") << (c.right ? "Right " : "") << "from " << c.from;
+}
+
 class Steering : public ShipTest, public ::testing::WithParamInterface<SteerCase> {};
 
 TEST_P(Steering, ArrowsMoveTheShipBetween10And450) {

@@ -39,9 +39,14 @@ struct FireCase {
   bool fires;
 };
 
+// The case as its test is named.
+void PrintTo(const FireCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class AutoFireRule : public Weapons, public ::testing::WithParamInterface<FireCase> {};
 
-TEST_P(AutoFireRule, FiresOneShellWhenEveryConditionHolds) {
+TEST_P(AutoFireRule, FiresWhenEveryConditionHolds) {
   const FireCase& c = GetParam();
   FireHeld = c.held;
   GameState = c.state;
@@ -87,7 +92,7 @@ TEST_F(Weapons, AShellPastTheTopIsAMiss) {
 
 class ShellHit : public Weapons, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
-TEST_P(ShellHit, TakesOneHitPointAndMarksASurvivorWithASmallExplosion) {
+TEST_P(ShellHit, TakesOneHitPointAndMarksASurvivor) {
   auto [hit_points, destroyed] = GetParam();
   Enemy& enemy = PlaceEnemy(2, 200, 100, 2);
   enemy.HitPoints = hit_points;
@@ -137,9 +142,14 @@ struct LaunchCase {
   bool slot1_leaves, slot2_leaves;
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+  *os << c.in_stock << " left, slot 1 " << (c.slot1_busy ? "busy" : "free");
+}
+
 class MissileLaunchRule : public Weapons, public ::testing::WithParamInterface<LaunchCase> {};
 
-TEST_P(MissileLaunchRule, EveryFreeSlotLeavesWhileMissilesLast) {
+// While missiles last.
+TEST_P(MissileLaunchRule, EachFreeSlotLaunches) {
   const LaunchCase& c = GetParam();
   Ship.MissileCount = c.in_stock;
   Missiles[1].Active = c.slot1_busy;
@@ -197,9 +207,13 @@ struct TargetCase {
   double pull_x;
 };
 
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class MissileTarget : public Weapons, public ::testing::WithParamInterface<TargetCase> {};
 
-TEST_P(MissileTarget, TurnsTowardsTheNearestWithTiesToTheLaterEntry) {
+TEST_P(MissileTarget, TurnsToTheNearestTiesToTheLaterEntry) {
   const TargetCase& c = GetParam();
   PlaceEnemy(1, c.left_x, 300);
   PlaceEnemy(2, c.right_x, 300);
@@ -221,6 +235,10 @@ struct StraightCase {
   double vx, vy;
   double to_vx, to_vy;
 };
+
+void PrintTo(const StraightCase& c, std::ostream* os) {
+  *os << "VX " << c.vx << ", VY " << c.vy;
+}
 
 class MissileWithoutTarget : public Weapons, public ::testing::WithParamInterface<StraightCase> {};
 
@@ -256,6 +274,10 @@ struct MissileHitCase {
   int busy_explosions;
   int explosion_entry;
 };
+
+void PrintTo(const MissileHitCase& c, std::ostream* os) {
+  *os << c.hit_points << " HP, " << c.busy_explosions << " blasts busy";
+}
 
 class MissileHit : public Weapons, public ::testing::WithParamInterface<MissileHitCase> {};
 
@@ -317,9 +339,14 @@ struct TorpedoKeyCase {
   bool launches;
 };
 
+void PrintTo(const TorpedoKeyCase& c, std::ostream* os) {
+  *os << (c.weapon == 2 ? "torpedo" : "missiles") << ", " << c.in_stock << " left"
+      << (c.flying ? ", flying" : "") << (c.paused ? ", paused" : "");
+}
+
 class TorpedoLaunchRule : public Weapons, public ::testing::WithParamInterface<TorpedoKeyCase> {};
 
-TEST_P(TorpedoLaunchRule, CtrlLaunchesOneTorpedoAtATime) {
+TEST_P(TorpedoLaunchRule, CtrlLaunchesOneAtATime) {
   const TorpedoKeyCase& c = GetParam();
   HeavyFireHeld = true;
   HeavyWeapon = c.weapon;
@@ -341,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, TorpedoLaunchRule,
 class TorpedoBlast : public Weapons,
                      public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
 
-TEST_P(TorpedoBlast, ReachesEveryEnemyCloserThan60OnBothAxes) {
+TEST_P(TorpedoBlast, ReachesEnemiesCloserThan60OnBothAxes) {
   auto [dx, dy, reached] = GetParam();
   Torpedo = Flying(200, 200);
   Enemy& trigger = PlaceEnemy(1, 195, 195);
@@ -373,9 +400,14 @@ struct OwnBlastCase {
   bool lost;
 };
 
+void PrintTo(const OwnBlastCase& c, std::ostream* os) {
+  *os << "at " << c.dx << ", " << c.dy << ", energy " << c.energy_before;
+}
+
 class TorpedoOwnBlast : public Weapons, public ::testing::WithParamInterface<OwnBlastCase> {};
 
-TEST_P(TorpedoOwnBlast, HurtsTheShipWithin30AcrossAnd40UpOrDown) {
+// Within 30 across and 40 up or down.
+TEST_P(TorpedoOwnBlast, HurtsTheShipWithin30By40) {
   const OwnBlastCase& c = GetParam();
   Ship.Energy = c.energy_before;
   Torpedo = Flying(Ship.X + c.dx, Ship.Y + c.dy);

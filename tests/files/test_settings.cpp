@@ -15,6 +15,11 @@ struct SettingCase {
   bool sound;
 };
 
+// The case as its test is named.
+void PrintTo(const SettingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SettingsTest : public GameTest, public ::testing::WithParamInterface<SettingCase> {
  protected:
   GameFilesCopy files;
@@ -42,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"OnSecondLine", "nomusik\nmusik1\n", "nomusik", false},
                       SettingCase{"EmptyFirstLine", "\nmusik1", "", false},
                       SettingCase{"Empty", "", "", false},
-                      SettingCase{"Other", "musik2", "musik2", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      SettingCase{"Other", "musik2", "musik2", false}));
 
 TEST_F(GameTest, AMissingSettingsFileMeansNoMusic) {
   GameFilesCopy files;
@@ -63,6 +67,10 @@ struct ListCase {
   platform::ImageList TForm1::*list;
   const char* image;
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+  *os << c.image;
+}
 
 class ImageListsTest : public GameTest, public ::testing::WithParamInterface<ListCase> {};
 

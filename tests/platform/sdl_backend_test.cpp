@@ -27,7 +27,7 @@ class SdlBackendTest : public testing::TempDirTest {
   }
 };
 
-TEST_F(SdlBackendTest, LoopFiresTimersOnTheWallClockWithoutSpinningAndClosesOnRequest) {
+TEST_F(SdlBackendTest, LoopFiresTimersOnTheWallClockWithoutSpinningAndCloses) {
   auto backend = CreateSdlBackend(642, 450);
   backend->SetCaption("Ирвента");
   int closes = 0;

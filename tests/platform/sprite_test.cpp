@@ -253,7 +253,7 @@ TEST_F(SoftwareDrawTest, BlendsByAlpha) {
 // Opaque pictures are copied rather than blended: upright they must still give exactly their
 // own pixels, stretched, and nothing outside the box; turned, the box's corners must keep the
 // background instead of taking the transparent corners of the turned picture.
-TEST_F(SoftwareDrawTest, OpaquePictureCoversExactlyItsBoxAndTurnedKeepsTheCornersBeneath) {
+TEST_F(SoftwareDrawTest, OpaquePictureCoversItsBoxAndTurnedKeepsTheCornersBeneath) {
   Picture p;
   p.Name = "opaque";
   p.Width = 3;

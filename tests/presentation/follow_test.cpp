@@ -259,7 +259,8 @@ void PrintTo(const Removal& c, std::ostream* os) {
 
 class RemovalTest : public GameTest, public testing::WithParamInterface<Removal> {};
 
-TEST_P(RemovalTest, StaysWhileItsWorldHoldsAndLeavesInTheFrameItEnds) {
+// It stays while its world holds and leaves in the frame that world ends.
+TEST_P(RemovalTest, LeavesWithItsWorld) {
   const Removal& c = GetParam();
   c.live();
   Frame();  // the menu's own sprites settle first
@@ -304,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
         Removal{"meteor", [] { MeteorFalling(), GameState = ReturnToBase; }, MeteorGone, "its end"},
         Removal{"zvezda", StarShining, MenuShown, "the menu"},
         Removal{"zvezda", [] { StarShining(), GameState = GameOver; }, StarGone, "its end"},
-        Removal{"zvezda", [] { StarShining(), GameState = ReturnToBase; }, InMenu, "the menu"},
+        Removal{"zvezda", [] { StarShining(), GameState = ReturnToBase; }, InMenu,
+                "the menu, from home"},
         Removal{"vzryven", EnemyBlastInMenu, EnemyBlastOver, "its end"},
         Removal{"vzryvsn", SmallBlastInMenu, SmallBlastOver, "its end"},
         Removal{"vzryvr", MissileBlastInMenu, MissileBlastOver, "its end"},
@@ -325,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
         Removal{"gameover", GameIsOver, Glory, "the hall of fame"},
         Removal{"pozdr", Won, Glory, "the hall of fame"},
         Removal{"otstr", Dismissal, Glory, "the hall of fame"},
-        Removal{"mission", Info, InMenu, "the menu"}, Removal{"slava1", Info, InMenu, "the menu"},
+        Removal{"mission", Info, InMenu, "the menu"},
+        Removal{"slava1", Info, InMenu, "the menu, from info"},
         Removal{"slava1", Glory, InMenu, "the menu"}));
 
 using FollowTest = GameTest;

@@ -22,6 +22,11 @@ struct KindCase {
   int32_t z;
 };
 
+// The case as its test is named.
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.kind;
+}
+
 class KindTest : public GameTest, public ::testing::WithParamInterface<KindCase> {};
 
 // The only sprite on the engine after spawning.
@@ -100,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"bonus1", 5, Put(Bonuses[5], 60, 61), &F::DXImageList7, "bonus1_0", 60, 61, 2},
         KindCase{"slava1", 1, nullptr, &F::DXImageList5, "slava1", 1, 1, 0},
         KindCase{"meteor", 9, [] { Put(Meteors[9], 300, 20)(); Meteors[9].Kind = 4; },
-                 &F::meteorlist, "meteor11", 1, 1, 0}),
-    [](const auto& info) { return std::string(info.param.kind); });
+                 &F::meteorlist, "meteor11", 1, 1, 0}));
 // clang-format on
 
 TEST_F(GameTest, ALetterStandsAtItsPlaceInLayerOneInTheCurrentGeneration) {

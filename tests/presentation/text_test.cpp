@@ -104,13 +104,13 @@ struct Panel {
 };
 
 void PrintTo(const Panel& c, std::ostream* os) {
-  *os << "lives " << c.lives << ", wave " << c.wave << ", energy " << c.energy << ", weapon "
-      << c.heavy;
+  *os << "lives " << c.lives << ", wave " << c.wave << ", energy " << c.energy;
 }
 
 class PanelTest : public GameTest, public testing::WithParamInterface<Panel> {};
 
-TEST_P(PanelTest, ReadsFromTopToBottomWhereTheRulesPutIt) {
+// It reads from top to bottom.
+TEST_P(PanelTest, ShowsWhereTheRulesPutIt) {
   const Panel& c = GetParam();
   Ship.Lives = c.lives;
   WaveIndex = c.wave;

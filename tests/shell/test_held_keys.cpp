@@ -16,10 +16,21 @@ using namespace platform;
 
 using HeldKeys = GameTest;
 
-class HeldFlag : public HeldKeys, public ::testing::WithParamInterface<std::tuple<int, bool*>> {};
+struct FlagCase {
+  const char* name;
+  int key;
+  bool* flag;
+};
+
+// The case as its test is named.
+void PrintTo(const FlagCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeldFlag : public HeldKeys, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(HeldFlag, IsSetFromKeyDownToKeyUpOfItsKeyOnly) {
-  auto [key, flag] = GetParam();
+  const auto [name, key, flag] = GetParam();
   bool* flags[] = {&LeftHeld, &RightHeld, &FireHeld, &HeavyFireHeld, &SelfDestructHeld};
   Backend().SendKeyDown(key);
   for (bool* f : flags) EXPECT_EQ(*f, f == flag);
@@ -30,11 +41,11 @@ TEST_P(HeldFlag, IsSetFromKeyDownToKeyUpOfItsKeyOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HeldFlag,
-                         ::testing::Values(std::tuple{int{VK_LEFT}, &LeftHeld},
-                                           std::tuple{int{VK_RIGHT}, &RightHeld},
-                                           std::tuple{int{VK_SPACE}, &FireHeld},
-                                           std::tuple{int{VK_CONTROL}, &HeavyFireHeld},
-                                           std::tuple{int{VK_F2}, &SelfDestructHeld}));
+                         ::testing::Values(FlagCase{"Left", VK_LEFT, &LeftHeld},
+                                           FlagCase{"Right", VK_RIGHT, &RightHeld},
+                                           FlagCase{"Space", VK_SPACE, &FireHeld},
+                                           FlagCase{"Ctrl", VK_CONTROL, &HeavyFireHeld},
+                                           FlagCase{"F2", VK_F2, &SelfDestructHeld}));
 
 struct CursorCase {
   int16_t state;
@@ -42,6 +53,11 @@ struct CursorCase {
   int presses;  // auto-repeated key-downs count as presses
   int16_t from, to;
 };
+
+void PrintTo(const CursorCase& c, std::ostream* os) {
+  *os << (c.state == Menu ? "menu, " : "base, ") << (c.key == platform::VK_UP ? "Up" : "Down")
+      << " x" << c.presses << " from " << c.from;
+}
 
 class Cursor : public HeldKeys, public ::testing::WithParamInterface<CursorCase> {};
 
@@ -73,9 +89,14 @@ struct WeaponCase {
   int16_t to;
 };
 
+void PrintTo(const WeaponCase& c, std::ostream* os) {
+  *os << (c.weapon == 2 ? "torpedo" : "missiles") << ", stocks " << c.missiles << " " << c.torpedoes
+      << ", " << (c.key == platform::VK_UP ? "Up" : "Down");
+}
+
 class WeaponSwitch : public HeldKeys, public ::testing::WithParamInterface<WeaponCase> {};
 
-TEST_P(WeaponSwitch, ClicksOnlyWhenTheWeaponSwitches) {
+TEST_P(WeaponSwitch, ClicksOnlyWhenItSwitches) {
   const WeaponCase& c = GetParam();
   GameState = Battle;
   HeavyWeapon = c.weapon;

@@ -18,6 +18,11 @@ struct LifetimeCase {
   int32_t end_frame;
 };
 
+// The case as its test is named.
+void PrintTo(const LifetimeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LifetimeTest : public GameTest, public ::testing::WithParamInterface<LifetimeCase> {};
 
 TEST_P(LifetimeTest, LastsItsTicksAndEndsOnItsFrame) {
@@ -49,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LifetimeCase{"MissileExplosion", &MissileExplosions[20], 1, 5, 1},
                       LifetimeCase{"TorpedoExplosion", &TorpedoExplosion, 1, 7, 1},
                       LifetimeCase{"Bonus", &Bonuses[5], 0, 11, 11},
-                      LifetimeCase{"ArrivalBanner", &ArrivalBanner, 1, 32, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      LifetimeCase{"ArrivalBanner", &ArrivalBanner, 1, 32, 1}));
 
 TEST_F(GameTest, ThePauseBannerCyclesOneToTenForAsLongAsThePauseLasts) {
   PauseBanner = {210, 170, 0, true};

@@ -78,6 +78,11 @@ struct StateCase {
   Ran ran;
 };
 
+// The case as its test is named.
+void PrintTo(const StateCase& c, std::ostream* os) {
+  *os << "state " << c.state;
+}
+
 class LogicTickTest : public GameTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(LogicTickTest, RunsTheStepsOfItsState) {
@@ -104,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     States, LogicTickTest,
     ::testing::Values(StateCase{Battle, Everything}, StateCase{ReturnToBase, Returning},
                       StateCase{GameOver, ShellsOnly}, StateCase{Menu, ShellsOnly},
-                      StateCase{AtBase, ShellsOnly}, StateCase{Debriefing, ShellsOnly}),
-    [](const auto& info) { return "State" + std::to_string(info.param.state); });
+                      StateCase{AtBase, ShellsOnly}, StateCase{Debriefing, ShellsOnly}));
 
 TEST_F(GameTest, LogicTickMovesNoAbsentShipAndNoIdleHeavyWeapon) {
   LayOutField(Battle);
@@ -154,9 +158,13 @@ struct GlideCase {
   double stop_x;
 };
 
+void PrintTo(const GlideCase& c, std::ostream* os) {
+  *os << "from " << c.start_x;
+}
+
 class ReturnGlideTest : public GameTest, public ::testing::WithParamInterface<GlideCase> {};
 
-TEST_P(ReturnGlideTest, BringsTheShipToMidFieldAndRaisesTheBannerOnce) {
+TEST_P(ReturnGlideTest, GlidesToMidFieldAndRaisesTheBannerOnce) {
   GameState = ReturnToBase;
   Ship.X = GetParam().start_x;
   Ship.Y = 400;

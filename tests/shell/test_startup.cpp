@@ -111,7 +111,7 @@ TEST_F(StartUp, AMissingSoundFileWithSoundOnStopsStartUpBeforeTheMenu) {
   EXPECT_EQ(Messages().size(), 1u);
 }
 
-TEST_F(StartUp, ClosingClosesTheChannelsOnlyWhenTheSettingStillSaysSoAndReleasesTheLists) {
+TEST_F(StartUp, ClosingClosesTheChannelsOnlyIfTheSettingSaysSoAndFreesTheLists) {
   files.Write("tovek.cfg", "musik1");
   Start();
   const int closes = SoundEvents("close");

@@ -6,11 +6,13 @@
 // And the way home, on which no key works, must end by itself.
 //
 // IRVENTA_SOAK_SEEDS (a seed, or FIRST-LAST) and IRVENTA_SOAK_MINUTES (virtual minutes a seed)
-// size the run; CTest gives each seed a test of its own. IRVENTA_SOAK_VERBOSE prints a line
-// every virtual minute.
+// size the run; CTest gives each seed a test of its own. Every ten seconds of wall time a line
+// says how far the seed has come, so a long run is seen to go on; IRVENTA_SOAK_VERBOSE prints
+// the state every virtual minute as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -341,6 +343,9 @@ void Soak(uint64_t seed, int64_t virtual_ms, Reached& reached) {
   Player player(seed * 1000003);
   constexpr int Step = 50;
   const bool verbose = std::getenv("IRVENTA_SOAK_VERBOSE") != nullptr;
+  using WallClock = std::chrono::steady_clock;
+  constexpr auto kProgressEvery = std::chrono::seconds(10);
+  auto next_progress = WallClock::now() + kProgressEvery;
   int previous_state = GameState;
   int64_t homeward_since = -1;
   for (int64_t now = 0; now < virtual_ms; now += Step) {
@@ -361,6 +366,12 @@ void Soak(uint64_t seed, int64_t virtual_ms, Reached& reached) {
     previous_state = GameState;
     reached.States.insert(GameState);
     reached.MaxWave = std::max<int>(reached.MaxWave, WaveIndex);
+    if (WallClock::now() >= next_progress) {
+      next_progress += kProgressEvery;
+      std::cerr << "soak seed " << seed << ": " << (now + Step) / 60000 << " of "
+                << virtual_ms / 60000 << " virtual minutes, " << reached.Games
+                << " games, highest wave " << reached.MaxWave << std::endl;
+    }
     if (verbose && (now + Step) % 60000 == 0)
       std::cerr << "seed " << seed << ", minute " << (now + Step) / 60000 << ": GameState "
                 << GameState << ", wave " << WaveIndex << ", " << Form1->DXSpriteEngine1.Count()

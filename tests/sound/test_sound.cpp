@@ -35,6 +35,11 @@ struct RotationCase {
   std::vector<std::string> files;
 };
 
+// The case as its test is named.
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RotationTest : public SoundTest, public ::testing::WithParamInterface<RotationCase> {};
 
 TEST_P(RotationTest, TurnsOverItsChannelsFromItsFirstTurn) {
@@ -65,10 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"otkaz", {"sounds/otkaz.wav"}},
         RotationCase{"triumph", {"sounds/triumph.wav"}},
         RotationCase{"melody1", {"sounds/mus1.wav"}},
-        RotationCase{"gameover", {"sounds/gameover.wav"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        RotationCase{"gameover", {"sounds/gameover.wav"}}));
 
-TEST_F(SoundTest, AFourthQuickExplosionFallsOnTheFirstChannelStillSoundingAndIsNotHeard) {
+TEST_F(SoundTest, AFourthQuickExplosionFallsOnAChannelStillSoundingUnheard) {
   EXPECT_EQ(Request("vzryven").What, "play");
   EXPECT_EQ(Request("vzryven").What, "play");
   EXPECT_EQ(Request("vzryven").What, "play");

@@ -40,7 +40,23 @@ TEST(SoundFiles, EveryChannelFileAndTuneIsThere) {
   EXPECT_EQ(names, sorted);
 }
 
-class EachSound : public testing::TestWithParam<std::string> {};
+// A sound of the run directory, named by its file.
+struct SoundName {
+  std::string name;
+  operator const std::string&() const { return name; }
+};
+
+void PrintTo(const SoundName& s, std::ostream* os) {
+  *os << s.name;
+}
+
+std::vector<SoundName> AllSounds() {
+  std::vector<SoundName> sounds;
+  for (const std::string& name : AllNames()) sounds.push_back({name});
+  return sounds;
+}
+
+class EachSound : public testing::TestWithParam<SoundName> {};
 
 TEST_P(EachSound, IsMono16BitPcmAt44100) {
   const WaveFile& w = Sound(GetParam());
@@ -78,8 +94,7 @@ TEST_P(EachSound, StartsAndEndsInSilenceWithoutAClick) {
   EXPECT_LE(peak_of(n - 88, n), peak / 6) << "the last 2 ms";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSounds, EachSound, testing::ValuesIn(AllNames()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(AllSounds, EachSound, testing::ValuesIn(AllSounds()));
 
 // A channel drops a request while it still sounds, so an effect must be over before its next
 // turn on the same channel comes round.
