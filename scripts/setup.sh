@@ -38,7 +38,7 @@ user="$(id -un)"
 how_to_get_sudo() {
   cat >&2 <<EOF
 To get there, as root (log in as root, or run: su -), run:
-    apt-get install sudo git
+    apt-get update && apt-get install sudo git
     usermod -aG sudo $user
 then log out and in again (the new group counts from the next login), and run
 ./scripts/setup.sh once more. Or run ./scripts/setup.sh as root.
