@@ -61,7 +61,8 @@ echo "    ${missing[*]}"
 if [ ${#sudo[@]} -gt 0 ]; then
   echo "sudo asks for the password of $user once."
   if ! sudo -v; then
-    echo "setup.sh: sudo refused $user." >&2
+    echo "setup.sh: sudo did not let $user install (its reason is above). If $user may not use" >&2
+    echo "sudo yet:" >&2
     how_to_get_sudo
     exit 1
   fi
