@@ -56,6 +56,12 @@ void ShellHits() {
   }
 }
 
+// Where a missile at rest waits for its launch: under the ship's wings.
+void PlaceAtRest(int slot) {
+  Missiles[slot].X = Ship.X + (slot == 1 ? 2 : 17);
+  Missiles[slot].Y = Ship.Y + 10;
+}
+
 // The alive enemy nearest to the missile; on equal distances the later entry. 0 when none lives.
 int NearestEnemy(const Projectile& m) {
   int best = 0;
@@ -187,7 +193,10 @@ void TorpedoLaunch() {
 
 void LaunchMissile(int slot) {
   PlaySound("puskr");
-  // The missile starts where MoveMissiles last placed its slot, at the ship.
+  // The missile starts at the ship. MoveMissiles keeps the second slot there only while two are
+  // in stock, so the last missile of three, launched from the second slot after a hit left it
+  // parked at (-100, -100), would otherwise start off the field and end unseen at once.
+  PlaceAtRest(slot);
   Projectile& m = Missiles[slot];
   m.Active = true;
   m.VelocityX = 0;
@@ -230,14 +239,8 @@ void MovePlayerShells() {
 
 void MoveMissiles() {
   // Missiles at rest wait at the ship, the second only while a second one is in stock.
-  if (!Missiles[1].Active) {
-    Missiles[1].X = Ship.X + 2;
-    Missiles[1].Y = Ship.Y + 10;
-  }
-  if (!Missiles[2].Active && Ship.MissileCount > 1) {
-    Missiles[2].X = Ship.X + 17;
-    Missiles[2].Y = Ship.Y + 10;
-  }
+  if (!Missiles[1].Active) PlaceAtRest(1);
+  if (!Missiles[2].Active && Ship.MissileCount > 1) PlaceAtRest(2);
   for (int slot = 1; slot <= MissileCapacity; ++slot)
     if (Missiles[slot].Active) FlyMissile(Missiles[slot]);
 }

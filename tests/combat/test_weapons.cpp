@@ -201,6 +201,32 @@ TEST_F(Weapons, MissilesAtRestWaitAtTheShipTheSecondOnlyWithTwoInStock) {
   EXPECT_EQ(Missiles[2].Y, Ship.Y + 10);
 }
 
+// Three in stock: both leave, the second hits first and lies parked at (-100, -100) while the
+// first still flies. The third leaves from the second slot, and from the ship, not from there.
+TEST_F(Weapons, TheThirdMissileLeavesFromTheShipAfterTheSecondHitFirst) {
+  Ship.MissileCount = 3;
+  MoveMissiles();
+  LaunchFreeMissiles();
+  ASSERT_EQ(Ship.MissileCount, 1);
+  PlaceEnemy(1, Missiles[2].X + 8, Missiles[2].Y - 12, 3);  // in reach of the second only
+  PlaceEnemy(2, 20, 20, 3);                                 // the first one's target, far away
+  MoveMissiles();
+  ASSERT_FALSE(Missiles[2].Active);
+  ASSERT_EQ(Missiles[2].X, -100);
+  ASSERT_TRUE(Missiles[1].Active);
+  Enemies[1].Alive = false;
+  Ship.X = 300;
+  MoveMissiles();  // with one left in stock the second slot is not brought back to the ship
+  LaunchFreeMissiles();
+  ASSERT_TRUE(Missiles[2].Active);
+  EXPECT_EQ(Ship.MissileCount, 0);
+  EXPECT_EQ(Missiles[2].X, Ship.X + 17);
+  EXPECT_EQ(Missiles[2].Y, Ship.Y + 10);
+  MoveMissiles();
+  EXPECT_TRUE(Missiles[2].Active) << "ended at (" << Missiles[2].X << ", " << Missiles[2].Y << ")";
+  EXPECT_LT(std::hypot(Missiles[2].X - (Ship.X + 17), Missiles[2].Y - (Ship.Y + 10)), 5.01);
+}
+
 struct TargetCase {
   const char* what;
   double left_x, right_x;  // two enemies on the missile's line, left and right of it

@@ -29,6 +29,7 @@ TEST_P(LifetimeTest, LastsItsTicksAndEndsOnItsFrame) {
   const LifetimeCase& c = GetParam();
   GameState = Battle;
   WaveIndex = 3;
+  Form().Timer1.SetEnabled(true);  // a battle being fought, not paused
   *c.record = {7, 8, c.start_frame, true};
   int ticks = 0;
   while (c.record->Active && ticks < 100) {
@@ -86,7 +87,6 @@ TEST_F(GameTest, MeteorsSpinOneToEightExceptWhilePaused) {
 TEST_F(GameTest, TheFirstReturnBannerAfterANewGameLasts28TicksAndLeadsToTheReturn) {
   GameState = Battle;
   NewGame();
-  Form().Timer1.SetEnabled(false);
   Form().Timer2.SetEnabled(false);
   Form().Timer3.SetEnabled(false);
   Ship.Energy = 6;
@@ -144,18 +144,37 @@ TEST_F(ReturnBannerTest, EndsWithoutAReturnWhileTheGameOverShows) {
   EXPECT_EQ(CountSprites("gameover"), 1);
 }
 
-// A battle paused under the banner does not fly home, where no key could lift the pause: the
-// banner comes up again and the return waits for the pause to end.
-TEST_F(ReturnBannerTest, WaitsForAPauseToBeLifted) {
+// A battle paused under the banner does not fly home, where no key could lift the pause. The
+// banner stays up all the while, so Esc cannot throw the won mission away, and the flight home
+// begins within one banner lifetime of the pause's end.
+TEST_F(ReturnBannerTest, StaysUpThroughAPauseAndTakesNoEsc) {
   Backend().SendChar('p');
   ASSERT_TRUE(PauseBanner.Active);
-  Advance(5000);
-  EXPECT_EQ(GameState, Battle);
-  EXPECT_TRUE(ReturnBanner.Active);
+  for (int ms = 0; ms < 6000; ms += 100) {
+    Advance(100);
+    Backend().SendChar(27);  // Esc
+    ASSERT_EQ(GameState, Battle) << "after " << ms + 100 << " ms";
+    ASSERT_TRUE(ReturnBanner.Active) << "after " << ms + 100 << " ms";
+  }
   Backend().SendChar('p');
-  Advance(3500);
+  Advance(2900);
   EXPECT_EQ(GameState, ReturnToBase);
-  EXPECT_NE(Ship.X, 100);
+}
+
+// "p" just before a hold's end: the hold's end sets the world moving under the pause banner, and
+// the banner's end flies the ship home as in any moving battle.
+TEST_F(ReturnBannerTest, FliesHomeOverAPauseBannerTheHoldsEndSetMoving) {
+  HoldPending = true;  // started outside Timer3, as a lost ship's
+  HoldLength = 1;
+  Backend().SendChar('p');
+  ASSERT_TRUE(PauseBanner.Active);
+  ASSERT_FALSE(Form().Timer1.Enabled());
+  Advance(1000);
+  ASSERT_FALSE(HoldPending);
+  ASSERT_TRUE(Form().Timer1.Enabled());
+  ASSERT_TRUE(PauseBanner.Active);
+  Advance(2500);
+  EXPECT_EQ(GameState, ReturnToBase);
 }
 
 TEST_F(GameTest, TheReturnAsksNoEnergyOfAFullShield) {
