@@ -1,14 +1,14 @@
 #include "files/hall_of_fame.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
@@ -22,9 +22,8 @@ bool NameEntryActive;
 namespace {
 
 constexpr const char* HallOfFameFile = "scor";
-// The new table is written here first and then renamed over the old one, so a write that
-// fails half-way never leaves a broken hall of fame behind.
-constexpr const char* HallOfFameTempFile = "scor.tmp";
+// Twenty short lines; anything much larger is no hall of fame and is not read into memory.
+constexpr std::size_t HallOfFameLimit = 64 * 1024;
 constexpr int HallOfFamePlaces = 10;
 // A name is kept to the seven letters the table has room for.
 constexpr std::size_t NameLength = 7;
@@ -35,59 +34,47 @@ struct HallOfFameTable {
   Table<std::string, HallOfFamePlaces> Scores;
 };
 
+// Runs a reading of the file; a missing table is "File not found", as the game always said.
+template <typename Reading>
+auto ReadingHallOfFame(Reading reading) {
+  try {
+    return reading();
+  } catch (const platform::FileError& e) {
+    if (e.Code == ENOENT) throw platform::Error("File not found");
+    throw;
+  }
+}
+
 // The file's lines, without their line breaks (either kind). A file cut short reads as empty
 // lines from there on, so a missing score is reported as a bad score and nothing is lost.
-HallOfFameTable ReadHallOfFame() {
-  std::ifstream file(HallOfFameFile, std::ios::binary);
-  if (!file) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(HallOfFameFile, ignored)) throw platform::Error("File not found");
-    throw platform::Error("Cannot open file \"scor\"");
-  }
+HallOfFameTable ParseHallOfFame(const std::string& bytes) {
   HallOfFameTable table;
-  for (int line = 1; line <= 2 * HallOfFamePlaces; ++line) {
-    std::string text;
-    if (!std::getline(file, text)) break;
+  std::size_t at = 0;
+  for (int line = 1; line <= 2 * HallOfFamePlaces && at < bytes.size(); ++line) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string text = bytes.substr(at, end - at);
+    at = end + 1;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (line <= HallOfFamePlaces)
       table.Names[line] = text;
     else
       table.Scores[line - HallOfFamePlaces] = text;
   }
-  if (file.bad()) throw platform::Error("Cannot read file \"scor\"");
   return table;
 }
 
-// The rename below would pass over a table the player has made read-only; such a table is
-// refused as a rewrite in place would refuse it, and stays as it is.
-bool MayRewriteHallOfFame(std::filesystem::perms perms) {
-  namespace fs = std::filesystem;
-  constexpr fs::perms writable =
-      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  if ((perms & writable) == fs::perms::none) return false;
-  return static_cast<bool>(
-      std::fstream(HallOfFameFile, std::ios::in | std::ios::out | std::ios::binary));
+HallOfFameTable ReadHallOfFame() {
+  return ParseHallOfFame(
+      ReadingHallOfFame([] { return platform::ReadRegularFile(HallOfFameFile, HallOfFameLimit); }));
 }
 
-void WriteHallOfFame(const HallOfFameTable& table) {
-  const platform::Error failed("Cannot create file \"scor\"");
-  std::error_code status_failed;
-  const std::filesystem::perms perms =
-      std::filesystem::status(HallOfFameFile, status_failed).permissions();
-  if (status_failed || !MayRewriteHallOfFame(perms)) throw failed;
-  std::ofstream file(HallOfFameTempFile, std::ios::binary | std::ios::trunc);
-  if (!file) throw failed;
-  for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Names[i] << '\n';
-  for (int i = 1; i <= HallOfFamePlaces; ++i) file << table.Scores[i] << '\n';
-  file.close();
-  // The new table keeps the permissions of the one it replaces, as a rewrite in place would.
-  std::error_code perms_failed;
-  std::filesystem::permissions(HallOfFameTempFile, perms, perms_failed);
-  if (!file || perms_failed || std::rename(HallOfFameTempFile, HallOfFameFile) != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(HallOfFameTempFile, ignored);
-    throw failed;
-  }
+// A failed rewrite leaves the old table whole.
+void WriteHallOfFame(platform::SharedFile& file, const HallOfFameTable& table) {
+  std::string bytes;
+  for (int i = 1; i <= HallOfFamePlaces; ++i) bytes += table.Names[i] + '\n';
+  for (int i = 1; i <= HallOfFamePlaces; ++i) bytes += table.Scores[i] + '\n';
+  if (!file.Replace(bytes)) throw platform::Error("Cannot create file \"scor\"");
 }
 
 // A score line as a number: blanks before it, a sign and decimal digits, within 32 bits.
@@ -170,15 +157,20 @@ void ShowHallOfFame() {
   }
 }
 
+// The table stays locked from its reading to its rewrite: another copy of the game in the same
+// directory waits, and then enters its score into the table this one wrote.
 void UpdateHallOfFame() {
-  HallOfFameTable table = ReadHallOfFame();
+  auto file =
+      ReadingHallOfFame([] { return std::make_unique<platform::SharedFile>(HallOfFameFile); });
+  HallOfFameTable table =
+      ParseHallOfFame(ReadingHallOfFame([&] { return file->Read(HallOfFameLimit); }));
   StopBattleTimers();
   const bool qualifies = ScoreValue(table.Scores[HallOfFamePlaces]) < Ship.Score;
   if (qualifies && PlayerName.empty()) AskPlayerName();
   if (qualifies && !PlayerName.empty()) EnterScore(table);
   // While the name is being typed the table waits; the name's Enter comes back here.
   if (!NameEntryActive) {
-    WriteHallOfFame(table);
+    WriteHallOfFame(*file, table);
     ShowHallOfFame();
   }
 }

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "platform/error.h"
+#include "platform/files.h"
 #include "world/window.h"
 
 namespace {
@@ -20,23 +20,33 @@ bool SettingsFileExists() {
   return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-[[noreturn]] void ReadFailed() {
-  throw platform::Error(std::string("Cannot read file \"") + SettingsFile + "\". " +
-                        std::strerror(errno));
+// The one line that counts is a dozen letters; a first line longer than this is no setting.
+constexpr std::size_t SettingsLineLimit = 4096;
+
+[[noreturn]] void ReadFailed(const std::string& why) {
+  throw platform::Error(std::string("Cannot read file \"") + SettingsFile + "\". " + why);
 }
 
 }  // namespace
 
 // Only the first line counts, up to the first line break; a file written on Windows ends its
-// line with CR LF, and the CR is part of the break, not of the setting.
+// line with CR LF, and the CR is part of the break, not of the setting. Nothing past the first
+// line is read, however large the file.
 std::string ReadSettings() {
   if (!SettingsFileExists()) return "nomusik";
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(SettingsFile, "rb"), &std::fclose);
-  if (!f) ReadFailed();
+  platform::FileStream f(nullptr, &std::fclose);
+  try {
+    f = platform::OpenRegularFile(SettingsFile);
+  } catch (const platform::FileError& e) {
+    // A settings file that is there but cannot be opened is a reading error too.
+    ReadFailed(e.Reason);
+  }
   std::string line;
-  for (int c; (c = std::fgetc(f.get())) != EOF && c != '\n' && c != '\r';)
+  for (int c; (c = std::fgetc(f.get())) != EOF && c != '\n' && c != '\r';) {
+    if (line.size() == SettingsLineLimit) ReadFailed("Its first line is longer than 4 KiB");
     line += static_cast<char>(c);
-  if (std::ferror(f.get())) ReadFailed();
+  }
+  if (std::ferror(f.get())) ReadFailed(std::strerror(errno));
   return line;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -141,11 +142,10 @@ std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& n
 }
 
 std::vector<Picture> ReadDxgFile(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) throw Error("Cannot open file \"" + path + "\". " + Reason());
+  FileStream f = OpenRegularFile(path);
   std::string bytes;
   // A plain file is read in one piece into a buffer of its size (the lists are megabytes of
-  // pixels); anything else, or a file that grew since, is read on in pieces.
+  // pixels); one that grew since is read on in pieces.
   struct stat status;
   if (fstat(fileno(f.get()), &status) == 0 && S_ISREG(status.st_mode)) {
     const auto size = static_cast<size_t>(status.st_size);

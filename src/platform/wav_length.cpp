@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/files.h"
 
 namespace platform::detail {
 
@@ -17,8 +18,7 @@ uint32_t Le32(const unsigned char* p) {
 }  // namespace
 
 WavLength ReadWavLength(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  FileStream f = OpenRegularFile(path);
   auto fail = [&](const std::string& what) -> void {
     throw Error("Cannot play \"" + path + "\": " + what);
   };

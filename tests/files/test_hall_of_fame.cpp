@@ -1,6 +1,10 @@
 // The ten best scores in "scor": the insertion, the name entry, and the file going wrong.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -273,6 +277,8 @@ TEST_F(HallOfFameTest, AShortFileIsReportedAndKept) {
   EXPECT_EQ(ShownScore(6), "");
 }
 
+rlimit saved_file_size;
+
 TEST_F(HallOfFameTest, AFailedWriteLeavesTheOldTableWholeAndIsReported) {
   namespace fs = std::filesystem;
   const struct {
@@ -280,8 +286,16 @@ TEST_F(HallOfFameTest, AFailedWriteLeavesTheOldTableWholeAndIsReported) {
     void (*block)();
     void (*unblock)();
   } cases[] = {
-      {"nothing can be written in the new table's place", [] { fs::create_directory("scor.tmp"); },
-       [] { fs::remove("scor.tmp"); }},
+      // As a full disk: not a byte more may be written.
+      {"the disk takes nothing more",
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);
+         getrlimit(RLIMIT_FSIZE, &saved_file_size);
+         rlimit none = saved_file_size;
+         none.rlim_cur = 0;
+         setrlimit(RLIMIT_FSIZE, &none);
+       },
+       [] { setrlimit(RLIMIT_FSIZE, &saved_file_size); }},
       {"the table is read-only",
        [] {
          fs::permissions("scor",
@@ -305,6 +319,8 @@ TEST_F(HallOfFameTest, AFailedWriteLeavesTheOldTableWholeAndIsReported) {
     Backend().SendChar(Enter);
     EXPECT_EQ(GameState, Menu);
     c.unblock();
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3)
+        << "no new table is left behind beside pics, sounds and scor";
   }
 }
 
@@ -330,6 +346,99 @@ TEST_F(HallOfFameTest, LinesEndedTheWindowsWayAreReadToo) {
   Update();
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Place(10), (std::vector<std::string>{"ас", "501"}));
+}
+
+namespace fs = std::filesystem;
+
+// A copy of the game of its own: a forked process that enters one score into the table and
+// exits 0 when that went without a report.
+// With a start pipe it goes when the pipe is closed.
+pid_t EnterInAnotherProcess(const char* name, int32_t score, const int* start, bool as_nobody) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  char go;
+  if (start) {
+    close(start[1]);
+    if (read(start[0], &go, 1) < 0) _exit(3);
+  }
+  // A player who is not the directory's owner: root would write anywhere.
+  if (as_nobody && getuid() == 0 &&
+      (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+    _exit(4);
+  PlayerName = platform::Utf8To1251(name);
+  GameState = GameOver;
+  Ship.Score = score;
+  UpdateHallOfFame();
+  _exit(NameEntryActive ? 2 : 0);
+}
+
+int ExitStatus(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Two copies of the game in one directory enter their scores at the same moment: the second
+// waits for the first and inserts into the table the first one wrote, so both stay.
+TEST_F(HallOfFameTest, TwoCopiesWritingAtOnceKeepBothEntries) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    ScorDir::Write(StartingScor());
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    const pid_t first = EnterInAnotherProcess("ас", 7000, start, false);
+    const pid_t second = EnterInAnotherProcess("юнга", 6000, start, false);
+    close(start[0]);
+    close(start[1]);  // both go
+    EXPECT_EQ(ExitStatus(first), 0);
+    EXPECT_EQ(ExitStatus(second), 0);
+    EXPECT_EQ(Place(1), (std::vector<std::string>{"ас", "7000"}));
+    EXPECT_EQ(Place(2), (std::vector<std::string>{"юнга", "6000"}));
+    EXPECT_EQ(Place(3), (std::vector<std::string>{"ирвента", "5000"}));
+    ASSERT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3)
+        << "a new table was left behind";
+  }
+}
+
+// The table behind a link is rewritten, and the link stays a link. A table with a second name
+// (a hard link) is rewritten in place, so both names still show it.
+TEST_F(HallOfFameTest, ATableBehindALinkIsWrittenWhereItLies) {
+  fs::create_directory("tables");
+  fs::rename("scor", "tables/scor");
+  fs::create_symlink("tables/scor", "scor");
+  fs::create_hard_link("tables/scor", "tables/scor-too");
+  PlayerName = platform::Utf8To1251("ас");
+  LoseWith(7000);
+  Update();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(fs::is_symlink("scor"));
+  EXPECT_EQ(Place(1), (std::vector<std::string>{"ас", "7000"}));
+  EXPECT_EQ(fs::hard_link_count("tables/scor"), 2u);
+  std::ifstream too("tables/scor-too", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(too), {}), ScorDir::Bytes());
+
+  fs::remove("tables/scor-too");
+  LoseWith(6000);
+  Update();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(fs::is_symlink("scor"));
+  EXPECT_EQ(Place(2), (std::vector<std::string>{"ас", "6000"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("tables"), fs::directory_iterator()), 1)
+      << "nothing is left beside the table";
+}
+
+// A shared install: the player may write the table but not its directory. The table is
+// rewritten in place.
+TEST_F(HallOfFameTest, AWritableTableInADirectoryThePlayerCannotWriteTakesTheScore) {
+  fs::permissions("scor", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                             fs::perms::others_exec));
+  const fs::perms directory = fs::status(".").permissions();
+  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t player = EnterInAnotherProcess("ас", 7000, nullptr, true);
+  EXPECT_EQ(ExitStatus(player), 0);
+  fs::permissions(".", directory);
+  EXPECT_EQ(Place(1), (std::vector<std::string>{"ас", "7000"}));
 }
 
 }  // namespace
