@@ -23,7 +23,6 @@
 #include "presentation/text.h"
 #include "shell/form.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -39,8 +38,6 @@ class Game {
   Game() {
     ResetWorld();
     ResetSound();
-    TextGeneration = 0;
-    LeftHeld = RightHeld = FireHeld = HeavyFireHeld = SelfDestructHeld = false;
     backend_ = platform::CreateHeadlessBackend(642, 450);
     form_ = std::make_unique<TForm1>(*backend_);
     Form1 = form_.get();

@@ -12,7 +12,6 @@
 #include "presentation/text.h"
 #include "shell/form.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 namespace {
@@ -20,8 +19,6 @@ namespace {
 void ProgramStart() {
   ResetWorld();
   ResetSound();
-  TextGeneration = 0;
-  LeftHeld = RightHeld = FireHeld = HeavyFireHeld = SelfDestructHeld = false;
 }
 
 using Clock = std::chrono::steady_clock;

@@ -6,7 +6,6 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

@@ -16,9 +16,6 @@
 #include "world/window.h"
 #include "world/world.h"
 
-std::string PlayerName;
-bool NameEntryActive;
-
 namespace {
 
 constexpr const char* HallOfFameFile = "scor";

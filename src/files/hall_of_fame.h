@@ -1,9 +1,5 @@
 #pragma once
-#include <string>
-
-extern std::string PlayerName;  // 1251; filled by the name entry, kept for the run
-extern bool NameEntryActive;
-
+// The hall of fame: the table in "scor", its screen, and the name entry.
 void ShowHallOfFame();
 void UpdateHallOfFame();
 void AskPlayerName();

@@ -8,7 +8,6 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/window.h"
 #include "world/world.h"
 

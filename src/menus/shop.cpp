@@ -5,7 +5,6 @@
 #include "missions/waves.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/window.h"
 #include "world/world.h"
 

@@ -9,8 +9,6 @@
 #include "world/random.h"
 #include "world/world.h"
 
-int32_t DebriefStep;
-
 namespace {
 
 // The count stays where Enter can still see it, however long the player reads.

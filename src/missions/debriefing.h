@@ -1,8 +1,5 @@
 #pragma once
-#include <cstdint>
-
-extern int32_t DebriefStep;
-
+// The debriefing after a mission, one line a 500 ms tick.
 void EnterDebriefing();
 // Timer3 step 8, while GameState is Debriefing.
 void DebriefingStep();

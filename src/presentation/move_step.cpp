@@ -15,7 +15,6 @@
 #include "platform/image_list.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
-#include "world/keys.h"
 #include "world/random.h"
 #include "world/window.h"
 #include "world/world.h"

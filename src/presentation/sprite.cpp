@@ -5,7 +5,6 @@
 #include <array>
 
 #include "presentation/text.h"
-#include "world/keys.h"
 #include "world/window.h"
 #include "world/world.h"
 

@@ -4,8 +4,6 @@
 
 #include "presentation/sprite.h"
 
-int32_t TextGeneration;
-
 namespace {
 
 constexpr int32_t PanelLeft = 500;     // lines are placed from the status panel's left edge

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-extern int32_t TextGeneration;
-
 // x is measured from the panel's left edge (x 500); each character k at 500 + x + 15k, y + 10.
 void DrawTextLine(int32_t x, int32_t y, std::string_view text);
 void UpdateStatusPanel();

@@ -3,7 +3,6 @@
 #include "presentation/text.h"
 #include "shell/form.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 using namespace platform;

@@ -7,6 +7,7 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "shell/form.h"
+#include "world/world.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "presentation/text.h"
 #include "shell/form.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/window.h"
 #include "world/world.h"
 

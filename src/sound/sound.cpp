@@ -6,9 +6,7 @@
 
 #include "files/settings.h"
 #include "world/window.h"
-
-bool SoundEnabled;
-bool MusicOn, EffectsOn;
+#include "world/world.h"
 
 namespace {
 
@@ -146,7 +144,6 @@ void StopMusic() {
 }
 
 void ResetSound() {
-  SoundEnabled = MusicOn = EffectsOn = false;
   Rotation.clear();
   Requests.clear();
 }

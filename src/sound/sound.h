@@ -3,15 +3,13 @@
 #include <string>
 #include <string_view>
 
-extern bool SoundEnabled;  // the settings file said "musik1" at start-up
-extern bool MusicOn, EffectsOn;
-
 void PlaySound(std::string_view name);
 void OpenSoundChannels();
 void CloseSoundChannels();
 void StopMusic();
 
-// The sound switches, the rotation counters and the request counts back to program start.
+// The rotation counters and the request counts back to program start (the switches are the
+// world's and ResetWorld's).
 void ResetSound();
 // PlaySound calls for that name since program start, heard or not.
 int SoundRequests(std::string_view name);

@@ -5,7 +5,6 @@
 
 #include "combat/battlefield.h"
 #include "combat/ship.h"
-#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

@@ -6,7 +6,6 @@
 
 #include "combat/battlefield.h"
 #include "combat/weapons.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

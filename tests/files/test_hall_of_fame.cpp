@@ -17,7 +17,6 @@
 #include "presentation/text.h"
 #include "shell/inspect.h"
 #include "support/game_fixture.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

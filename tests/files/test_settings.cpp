@@ -5,6 +5,7 @@
 #include "files/settings.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/world.h"
 
 namespace {
 

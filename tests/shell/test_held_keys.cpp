@@ -7,7 +7,6 @@
 #include "platform/keys.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

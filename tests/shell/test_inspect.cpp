@@ -3,6 +3,7 @@
 #include "presentation/text.h"
 #include "shell/inspect.h"
 #include "support/game_fixture.h"
+#include "world/world.h"
 
 namespace {
 

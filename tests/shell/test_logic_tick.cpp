@@ -4,7 +4,6 @@
 #include "missions/debriefing.h"
 #include "presentation/text.h"
 #include "support/game_fixture.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "presentation/text.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 namespace {

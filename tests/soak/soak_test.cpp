@@ -31,7 +31,6 @@
 #include "presentation/sprite.h"
 #include "shell/form.h"
 #include "support/game_fixture.h"
-#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 

@@ -3,6 +3,7 @@
 
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/world.h"
 
 namespace {
 

@@ -4,12 +4,8 @@
 #include <fstream>
 #include <random>
 
-#include "files/hall_of_fame.h"
-#include "missions/debriefing.h"
-#include "presentation/text.h"
 #include "shell/inspect.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -18,13 +14,6 @@ namespace fs = std::filesystem;
 void ResetProgramState() {
   ResetWorld();
   ResetSound();
-  TextGeneration = 0;
-  DebriefStep = 0;
-  PlayerName.clear();
-  NameEntryActive = false;
-  LeftHeld = RightHeld = FireHeld = HeavyFireHeld = SelfDestructHeld = false;
-  MenuItem = 0;
-  ShopCursor = 0;
   RandSeed(1);
 }
 

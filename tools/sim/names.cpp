@@ -7,14 +7,10 @@
 #include <map>
 #include <regex>
 
-#include "files/hall_of_fame.h"
-#include "missions/debriefing.h"
 #include "platform/cp1251.h"
-#include "presentation/text.h"
 #include "shell/form.h"
 #include "shell/inspect.h"
 #include "sound/sound.h"
-#include "world/keys.h"
 #include "world/world.h"
 
 namespace sim {
@@ -86,70 +82,20 @@ std::pair<std::string, std::function<Ref(T&)>> F(const char* name, M T::*m) {
   return {name, [m](T& r) { return Var(r.*m); }};
 }
 
-const Fields<Projectile>& ProjectileFields() {
-  static const Fields<Projectile> f = {F("X", &Projectile::X),
-                                       F("Y", &Projectile::Y),
-                                       F("VelocityX", &Projectile::VelocityX),
-                                       F("VelocityY", &Projectile::VelocityY),
-                                       F("SteerX", &Projectile::SteerX),
-                                       F("SteerY", &Projectile::SteerY),
-                                       F("Active", &Projectile::Active),
-                                       F("Kind", &Projectile::Kind),
-                                       F("Angle", &Projectile::Angle),
-                                       F("SpinFrame", &Projectile::SpinFrame)};
-  return f;
-}
-const Fields<Enemy>& EnemyFields() {
-  static const Fields<Enemy> f = {F("X", &Enemy::X),
-                                  F("Y", &Enemy::Y),
-                                  F("VelocityX", &Enemy::VelocityX),
-                                  F("VelocityY", &Enemy::VelocityY),
-                                  F("SteerX", &Enemy::SteerX),
-                                  F("SteerY", &Enemy::SteerY),
-                                  F("Attacking", &Enemy::Attacking),
-                                  F("Type", &Enemy::Type),
-                                  F("HitPoints", &Enemy::HitPoints),
-                                  F("Alive", &Enemy::Alive),
-                                  F("Angle", &Enemy::Angle),
-                                  F("ScoreValue", &Enemy::ScoreValue)};
-  return f;
-}
-const Fields<Effect>& EffectFields() {
-  static const Fields<Effect> f = {F("X", &Effect::X), F("Y", &Effect::Y),
-                                   F("Frame", &Effect::Frame), F("Active", &Effect::Active)};
-  return f;
-}
-const Fields<Star>& StarFields() {
-  static const Fields<Star> f = {F("X", &Star::X), F("Image", &Star::Image),
-                                 F("Active", &Star::Active), F("Y", &Star::Y),
-                                 F("Speed", &Star::Speed)};
-  return f;
-}
-const Fields<Pickup>& PickupFields() {
-  static const Fields<Pickup> f = {F("X", &Pickup::X), F("Y", &Pickup::Y), F("Kind", &Pickup::Kind),
-                                   F("Active", &Pickup::Active)};
-  return f;
-}
-const Fields<ShipRecord>& ShipFields() {
-  static const Fields<ShipRecord> f = {F("X", &ShipRecord::X),
-                                       F("Y", &ShipRecord::Y),
-                                       F("VelocityX", &ShipRecord::VelocityX),
-                                       F("Speed", &ShipRecord::Speed),
-                                       F("VelocityY", &ShipRecord::VelocityY),
-                                       F("Energy", &ShipRecord::Energy),
-                                       F("EnergyPending", &ShipRecord::EnergyPending),
-                                       F("Active", &ShipRecord::Active),
-                                       F("Lives", &ShipRecord::Lives),
-                                       F("Score", &ShipRecord::Score),
-                                       F("LifeScoreMark", &ShipRecord::LifeScoreMark),
-                                       F("MissileCount", &ShipRecord::MissileCount),
-                                       F("TorpedoCount", &ShipRecord::TorpedoCount),
-                                       F("ShellCount", &ShipRecord::ShellCount),
-                                       F("DiamondCount", &ShipRecord::DiamondCount),
-                                       F("FireInterval", &ShipRecord::FireInterval),
-                                       F("LastShotTime", &ShipRecord::LastShotTime)};
-  return f;
-}
+// Each record's fields, made from the world's list of them.
+template <typename T>
+const Fields<T>& FieldsOf();
+#define SIM_FIELD(type, name) F(#name, &Record::name),
+#define SIM_RECORD_FIELDS(record, fields)                \
+  template <>                                            \
+  const Fields<record>& FieldsOf<record>() {             \
+    using Record = record;                               \
+    static const Fields<Record> f = {fields(SIM_FIELD)}; \
+    return f;                                            \
+  }
+IRVENTA_RECORD_TYPES(SIM_RECORD_FIELDS)
+#undef SIM_RECORD_FIELDS
+#undef SIM_FIELD
 
 // A table (entries first .. last) or a single record (first = last = 0).
 struct Records {
@@ -182,29 +128,12 @@ Records RecordOf(T& r, const Fields<T>& fields) {
 }
 
 const std::map<std::string, Records>& AllRecords() {
-  static const std::map<std::string, Records> r = {
-      {"PlayerShells", TableOf(PlayerShells, ProjectileFields())},
-      {"EnemyShells", TableOf(EnemyShells, ProjectileFields())},
-      {"EnemyShells2", TableOf(EnemyShells2, ProjectileFields())},
-      {"EnemyShells3", TableOf(EnemyShells3, ProjectileFields())},
-      {"Missiles", TableOf(Missiles, ProjectileFields())},
-      {"Meteors", TableOf(Meteors, ProjectileFields())},
-      {"Enemies", TableOf(Enemies, EnemyFields())},
-      {"EnemyExplosions", TableOf(EnemyExplosions, EffectFields())},
-      {"ShellExplosions", TableOf(ShellExplosions, EffectFields())},
-      {"MissileExplosions", TableOf(MissileExplosions, EffectFields())},
-      {"Bonuses", TableOf(Bonuses, EffectFields())},
-      {"Stars", TableOf(Stars, StarFields())},
-      {"Diamonds", TableOf(Diamonds, PickupFields())},
-      {"Torpedo", RecordOf(Torpedo, ProjectileFields())},
-      {"TorpedoExplosion", RecordOf(TorpedoExplosion, EffectFields())},
-      {"ShipExplosion", RecordOf(ShipExplosion, EffectFields())},
-      {"AlertBanner", RecordOf(AlertBanner, EffectFields())},
-      {"PauseBanner", RecordOf(PauseBanner, EffectFields())},
-      {"ReturnBanner", RecordOf(ReturnBanner, EffectFields())},
-      {"ArrivalBanner", RecordOf(ArrivalBanner, EffectFields())},
-      {"Ship", RecordOf(Ship, ShipFields())},
-  };
+#define SIM_TABLE(record, name, capacity) {#name, TableOf(name, FieldsOf<record>())},
+#define SIM_RECORD(record, name) {#name, RecordOf(name, FieldsOf<record>())},
+  static const std::map<std::string, Records> r = {IRVENTA_TABLES(SIM_TABLE)
+                                                       IRVENTA_RECORDS(SIM_RECORD)};
+#undef SIM_TABLE
+#undef SIM_RECORD
   return r;
 }
 
@@ -219,60 +148,33 @@ Ref TimerRef(platform::Timer TForm1::*timer) {
           }};
 }
 
-// The scalars in the order the dump lists them.
-const std::vector<std::pair<std::string, Ref>>& AllScalars() {
-  static const std::vector<std::pair<std::string, Ref>> s = {
-      {"GameState", Var(GameState)},
-      {"GameClock", Var(GameClock)},
-      {"WaveIndex", Var(WaveIndex)},
-      {"EnemiesLeft", Var(EnemiesLeft)},
-      {"EnemySlots", Var(EnemySlots)},
-      {"MenuItem", Var(MenuItem)},
-      {"ShopCursor", Var(ShopCursor)},
-      {"TextGeneration", Var(TextGeneration)},
-      {"DebriefStep", Var(DebriefStep)},
-      {"NameEntryActive", Var(NameEntryActive)},
-      {"PlayerName", Var(PlayerName)},
-      {"HeavyWeapon", Var(HeavyWeapon)},
-      {"ShellSpeed", Var(ShellSpeed)},
-      {"MissileCount", Var(Ship.MissileCount)},
-      {"TorpedoCount", Var(Ship.TorpedoCount)},
-      {"ShellCount", Var(Ship.ShellCount)},
-      {"DiamondCount", Var(Ship.DiamondCount)},
-      {"HitCount", Var(HitCount)},
-      {"MissCount", Var(MissCount)},
-      {"KillCount", Var(KillCount)},
-      {"EscapedCount", Var(EscapedCount)},
-      {"ActiveShellCount", Var(ActiveShellCount)},
-      {"ShellLimit", Var(ShellLimit)},
-      {"EnemyShellCount", Var(EnemyShellCount)},
-      {"EnemyShell2Count", Var(EnemyShell2Count)},
-      {"EnemyShell3Count", Var(EnemyShell3Count)},
-      {"EnemyShellLimit", Var(EnemyShellLimit)},
-      {"EnemyShell2Limit", Var(EnemyShell2Limit)},
-      {"EnemyShell3Limit", Var(EnemyShell3Limit)},
-      {"MaxAttackers", Var(MaxAttackers)},
-      {"StarCount", Var(StarCount)},
-      {"MeteorShower", Var(MeteorShower)},
-      {"HoldPending", Var(HoldPending)},
-      {"HoldLength", Var(HoldLength)},
-      {"HoldTicks", Var(HoldTicks)},
-      {"FieldWidth", Var(FieldWidth)},
-      {"FieldHeight", Var(FieldHeight)},
-      {"SoundEnabled", Var(SoundEnabled)},
-      {"MusicOn", Var(MusicOn)},
-      {"EffectsOn", Var(EffectsOn)},
-      {"LeftHeld", Var(LeftHeld)},
-      {"RightHeld", Var(RightHeld)},
-      {"FireHeld", Var(FireHeld)},
-      {"HeavyFireHeld", Var(HeavyFireHeld)},
-      {"SelfDestructHeld", Var(SelfDestructHeld)},
-      {"DXTimer1", TimerRef(&TForm1::DXTimer1)},
-      {"Timer1", TimerRef(&TForm1::Timer1)},
-      {"Timer2", TimerRef(&TForm1::Timer2)},
-      {"Timer3", TimerRef(&TForm1::Timer3)},
-      {"Timer4", TimerRef(&TForm1::Timer4)},
-  };
+using NamedRefs = std::vector<std::pair<std::string, Ref>>;
+
+void AddScalar(NamedRefs& out, const char* name, auto& variable) {
+  out.emplace_back(name, Var(variable));
+}
+// The mission rows are read and written one row at a time, MissionRows[i].
+void AddScalar(NamedRefs&, const char*, MissionTable&) {}
+
+// The world's scalars in the order the dump lists them, then the ship's stocks under their
+// short names and the window's timers.
+const NamedRefs& AllScalars() {
+  static const NamedRefs s = [] {
+    NamedRefs out;
+#define SIM_SCALAR(type, name, start) AddScalar(out, #name, name);
+    IRVENTA_SCALARS(SIM_SCALAR)
+#undef SIM_SCALAR
+    out.emplace_back("MissileCount", Var(Ship.MissileCount));
+    out.emplace_back("TorpedoCount", Var(Ship.TorpedoCount));
+    out.emplace_back("ShellCount", Var(Ship.ShellCount));
+    out.emplace_back("DiamondCount", Var(Ship.DiamondCount));
+    out.emplace_back("DXTimer1", TimerRef(&TForm1::DXTimer1));
+    out.emplace_back("Timer1", TimerRef(&TForm1::Timer1));
+    out.emplace_back("Timer2", TimerRef(&TForm1::Timer2));
+    out.emplace_back("Timer3", TimerRef(&TForm1::Timer3));
+    out.emplace_back("Timer4", TimerRef(&TForm1::Timer4));
+    return out;
+  }();
   return s;
 }
 
@@ -390,6 +292,20 @@ std::vector<std::pair<std::string, Value>> Names::Scalars() const {
   for (const auto& [name, ref] : AllScalars()) out.emplace_back(name, ref.get());
   const auto ship = AllRecords().at("Ship").entry(0);
   for (const auto& [name, ref] : *ship) out.emplace_back("Ship." + name, ref.get());
+  return out;
+}
+
+std::vector<std::string> Names::Writable() const {
+  std::vector<std::string> out;
+  for (const auto& [name, ref] : AllScalars()) out.push_back(name);
+  for (int i = 0; i < MissionRowCount; ++i) out.push_back("MissionRows[" + std::to_string(i) + "]");
+  for (const auto& [table, records] : AllRecords()) {
+    for (int i = records.first; i <= records.last; ++i) {
+      const std::string entry = records.first == 0 ? table : table + "[" + std::to_string(i) + "]";
+      const auto fields = records.entry(i);
+      for (const auto& [field, ref] : *fields) out.push_back(entry + "." + field);
+    }
+  }
   return out;
 }
 

@@ -35,6 +35,10 @@ class Names {
   // An error text when the name is unknown, read-only, or the value does not fit it.
   std::optional<std::string> Set(const std::string& name, const Value& value) const;
 
+  // Every name a script may write: the scalars, the timers, every field of the ship, of the
+  // single records and of every entry of every table, and the mission rows.
+  std::vector<std::string> Writable() const;
+
   // The scalars of the world, the ship and the shell, for the dump: name and value.
   std::vector<std::pair<std::string, Value>> Scalars() const;
 

@@ -1,0 +1,162 @@
+// Every variable of the world is known to the sim by its own name, written and read back
+// through `set`, `expect` and the dump, and back at its start value after a reset; the test
+// names none of them itself, it walks the world's own lists.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <type_traits>
+
+#include "dump.h"
+#include "names.h"
+#include "script.h"
+#include "support/game_fixture.h"
+#include "world/world.h"
+
+namespace {
+
+using sim::Value;
+
+// A value of the same type as `now` that differs from it, made from k so that no two names
+// get the same one; as a script literal.
+std::string OtherLiteral(const Value& now, int k) {
+  switch (now.type) {
+    case Value::Type::Flag:
+      return now.number != 0 ? "false" : "true";
+    case Value::Type::Int:
+      return std::to_string(static_cast<long long>(now.number) == 1 + k % 100 ? 2 + k % 100
+                                                                              : 1 + k % 100);
+    case Value::Type::Real:
+      return std::to_string(k) + ".25";
+    case Value::Type::Text:
+      return "\"проба" + std::to_string(k) + "\"";
+  }
+  return {};
+}
+
+// A number or a flag of the dump, as the sim's values hold it.
+double Number(const nlohmann::json& j) {
+  return j.is_boolean() ? (j.get<bool>() ? 1 : 0) : j.get<double>();
+}
+
+// The world's own names, from its lists: every scalar, and every field of every record and
+// of every entry of every table.
+std::set<std::string> WorldNames() {
+  std::set<std::string> names;
+#define NAME_OF_SCALAR(type, name, start) \
+  if (!std::is_same_v<type, MissionTable>) names.insert(#name);
+  IRVENTA_SCALARS(NAME_OF_SCALAR)
+#undef NAME_OF_SCALAR
+  for (int i = 0; i < MissionRowCount; ++i) names.insert("MissionRows[" + std::to_string(i) + "]");
+#define FIELD_NAME(type, name) fields.push_back(#name);
+#define RECORD_FIELDS(record, list)   \
+  if (std::string(kind) == #record) { \
+    list(FIELD_NAME)                  \
+  }
+  auto fields_of = [](const char* kind) {
+    std::vector<std::string> fields;
+    IRVENTA_RECORD_TYPES(RECORD_FIELDS)
+    return fields;
+  };
+#define TABLE_NAMES(record, name, capacity)         \
+  for (int i = 1; i <= capacity; ++i)               \
+    for (const std::string& f : fields_of(#record)) \
+      names.insert(std::string(#name) + "[" + std::to_string(i) + "]." + f);
+#define RECORD_NAMES(record, name) \
+  for (const std::string& f : fields_of(#record)) names.insert(std::string(#name) + "." + f);
+  IRVENTA_TABLES(TABLE_NAMES)
+  IRVENTA_RECORDS(RECORD_NAMES)
+#undef TABLE_NAMES
+#undef RECORD_NAMES
+#undef RECORD_FIELDS
+#undef FIELD_NAME
+  return names;
+}
+
+class SimNamesTest : public GameTest {
+ protected:
+  sim::Names names_{Backend()};
+};
+
+TEST_F(SimNamesTest, KnowsEveryVariableOfTheWorld) {
+  const std::vector<std::string> writable = names_.Writable();
+  const std::set<std::string> known(writable.begin(), writable.end());
+  for (const std::string& name : WorldNames()) EXPECT_TRUE(known.count(name)) << name;
+}
+
+TEST_F(SimNamesTest, EveryNameRoundTripsThroughSetAndExpect) {
+  std::ostringstream script;
+  int k = 0;
+  for (const std::string& name : names_.Writable()) {
+    const auto now = names_.Get(name);
+    ASSERT_TRUE(now) << name;
+    const std::string literal = OtherLiteral(*now, ++k);
+    script << "set " << name << " " << literal << "\nexpect " << name << " == " << literal << "\n";
+  }
+  std::istringstream in(script.str());
+  std::ostringstream err;
+  sim::Runner runner(Backend(), false);
+  EXPECT_EQ(runner.Run("round-trip", in, err), sim::Done) << err.str();
+}
+
+// Every name the dump carries shows the value just set; the alive enemies show every field.
+TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
+  int k = 0;
+  for (const auto& [name, before] : names_.Scalars()) {
+    const auto value = sim::ParseLiteral(OtherLiteral(before, ++k));
+    ASSERT_FALSE(names_.Set(name, *value)) << name;
+    const auto dump = nlohmann::json::parse(sim::DumpState(names_, Backend()));
+    ASSERT_TRUE(dump.contains(name)) << name;
+    if (value->type == Value::Type::Text)
+      EXPECT_EQ(dump[name].get<std::string>(), value->text) << name;
+    else
+      EXPECT_EQ(Number(dump[name]), value->number) << name;
+  }
+
+  for (int i = 1; i <= EnemyCapacity; ++i)
+    ASSERT_FALSE(names_.Set("Enemies[" + std::to_string(i) + "].Alive", Value::Flag(true)));
+  std::map<std::string, double> wanted;
+  for (const std::string& name : names_.Writable()) {
+    if (!name.starts_with("Enemies[") || name.ends_with(".Alive")) continue;
+    const auto value = sim::ParseLiteral(OtherLiteral(*names_.Get(name), ++k));
+    ASSERT_FALSE(names_.Set(name, *value)) << name;
+    wanted[name] = value->number;
+  }
+  const auto dump = nlohmann::json::parse(sim::DumpState(names_, Backend()));
+  ASSERT_EQ(dump["enemies"].size(), static_cast<std::size_t>(EnemyCapacity));
+  int seen = 0;
+  for (const auto& enemy : dump["enemies"]) {
+    const std::string entry = "Enemies[" + std::to_string(enemy["index"].get<int>()) + "].";
+    for (const auto& [field, value] : enemy.items()) {
+      if (field == "index" || field == "Alive") continue;
+      EXPECT_EQ(Number(value), wanted.at(entry + field)) << entry + field;
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, static_cast<int>(wanted.size()));
+}
+
+// What the tests start from: every name of the world back at its start value.
+TEST_F(SimNamesTest, AResetBringsEveryVariableBackToItsStart) {
+  int k = 0;
+  for (const std::string& name : names_.Writable())
+    ASSERT_FALSE(names_.Set(name, *sim::ParseLiteral(OtherLiteral(*names_.Get(name), ++k))))
+        << name;
+  ResetProgramState();
+#define EXPECT_START(type, name, start)        \
+  {                                            \
+    const type start_value = start;            \
+    EXPECT_TRUE(name == start_value) << #name; \
+  }
+  IRVENTA_SCALARS(EXPECT_START)
+#undef EXPECT_START
+  for (const std::string& name : WorldNames()) {
+    const Value v = *names_.Get(name);
+    if (name.starts_with("MissionRows") || name.find('.') == std::string::npos) continue;
+    EXPECT_TRUE(v.number == 0 && v.text.empty()) << name << " is " << v.Show();
+  }
+}
+
+}  // namespace
