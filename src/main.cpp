@@ -1,11 +1,13 @@
 // Ирвента: the window, its start-up, and the event loop until the window closes.
-// There is no command line; the game runs in its working directory.
+// There is no command line. Started where its pictures are (the build's run directory), the game
+// keeps everything there; installed, it finds its data beside the program.
 #include <clocale>
 #include <exception>
 #include <iostream>
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/game_dirs.h"
 #include "shell/form.h"
 
 int main() {
@@ -19,6 +21,7 @@ int main() {
     std::cerr << "Ирвента: " << e.what() << '\n';
     return 1;
   }
+  platform::UseThisProcessDirs(*backend);
   {
     TForm1 form(*backend);
     Form1 = &form;

@@ -9,6 +9,7 @@
 #include "platform/cp1251.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/game_dirs.h"
 #include "platform/keys.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
@@ -62,16 +63,24 @@ HallOfFameTable ParseHallOfFame(const std::string& bytes) {
 }
 
 HallOfFameTable ReadHallOfFame() {
-  return ParseHallOfFame(
-      ReadingHallOfFame([] { return platform::ReadRegularFile(HallOfFameFile, HallOfFameLimit); }));
+  // A run that cannot write keeps its table in memory.
+  if (const std::string* held = platform::HeldPlayerFile(HallOfFameFile))
+    return ParseHallOfFame(*held);
+  return ParseHallOfFame(ReadingHallOfFame([] {
+    return platform::ReadRegularFile(platform::PlayerPath(HallOfFameFile), HallOfFameLimit);
+  }));
+}
+
+std::string HallOfFameBytes(const HallOfFameTable& table) {
+  std::string bytes;
+  for (int i = 1; i <= HallOfFamePlaces; ++i) bytes += table.Names[i] + '\n';
+  for (int i = 1; i <= HallOfFamePlaces; ++i) bytes += table.Scores[i] + '\n';
+  return bytes;
 }
 
 // A failed rewrite leaves the old table whole.
 void WriteHallOfFame(platform::SharedFile& file, const HallOfFameTable& table) {
-  std::string bytes;
-  for (int i = 1; i <= HallOfFamePlaces; ++i) bytes += table.Names[i] + '\n';
-  for (int i = 1; i <= HallOfFamePlaces; ++i) bytes += table.Scores[i] + '\n';
-  if (!file.Replace(bytes)) throw platform::Error("Cannot create file \"scor\"");
+  if (!file.Replace(HallOfFameBytes(table))) throw platform::Error("Cannot create file \"scor\"");
 }
 
 // A score line as a number: blanks before it, a sign and decimal digits, within 32 bits.
@@ -157,17 +166,26 @@ void ShowHallOfFame() {
 // The table stays locked from its reading to its rewrite: another copy of the game in the same
 // directory waits, and then enters its score into the table this one wrote.
 void UpdateHallOfFame() {
-  auto file =
-      ReadingHallOfFame([] { return std::make_unique<platform::SharedFile>(HallOfFameFile); });
-  HallOfFameTable table =
-      ParseHallOfFame(ReadingHallOfFame([&] { return file->Read(HallOfFameLimit); }));
+  // A run that cannot write enters the score into the table it holds in memory.
+  std::string* held = platform::HeldPlayerFile(HallOfFameFile);
+  std::unique_ptr<platform::SharedFile> file;
+  if (!held) {
+    file = ReadingHallOfFame([] {
+      return std::make_unique<platform::SharedFile>(platform::PlayerPath(HallOfFameFile));
+    });
+  }
+  HallOfFameTable table = ParseHallOfFame(
+      held ? *held : ReadingHallOfFame([&] { return file->Read(HallOfFameLimit); }));
   StopBattleTimers();
   const bool qualifies = ScoreValue(table.Scores[HallOfFamePlaces]) < Ship.Score;
   if (qualifies && PlayerName.empty()) AskPlayerName();
   if (qualifies && !PlayerName.empty()) EnterScore(table);
   // While the name is being typed the table waits; the name's Enter comes back here.
   if (!NameEntryActive) {
-    WriteHallOfFame(*file, table);
+    if (held)
+      *held = HallOfFameBytes(table);
+    else
+      WriteHallOfFame(*file, table);
     ShowHallOfFame();
   }
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "files/settings.h"
+#include "platform/game_dirs.h"
 #include "world/window.h"
 #include "world/world.h"
 
@@ -104,7 +105,7 @@ void PlayTune(std::string_view name) {
     platform::SoundChannel* c = Channel(MusicChannel);
     if (!c) return;
     c->Close();
-    c->Load(std::string(t.file));
+    c->Load(platform::DataPath(t.file));
     c->Play();
     return;
   }
@@ -126,7 +127,7 @@ void OpenSoundChannels() {
   for (int k = 1; k <= SoundChannelCount; ++k) {
     std::unique_ptr<platform::SoundChannel>& player = Window->MediaPlayer(k);
     player = Window->NewSoundChannel();
-    player->Load(std::string(ChannelFiles[k - 1]));
+    player->Load(platform::DataPath(ChannelFiles[k - 1]));
   }
   for (const EffectChannels& e : Effects)
     if (e.count > 1) Rotation[e.name] = 1;
@@ -155,9 +156,9 @@ int SoundRequests(std::string_view name) {
 
 std::string_view SoundNameOfFile(std::string_view path) {
   for (const Tune& t : Tunes)
-    if (t.file == path) return t.name;
+    if (platform::DataPath(t.file) == path) return t.name;
   for (const EffectChannels& e : Effects)
     for (int turn = 1; turn <= e.count; ++turn)
-      if (ChannelFiles[e.turns[turn - 1] - 1] == path) return e.name;
+      if (platform::DataPath(ChannelFiles[e.turns[turn - 1] - 1]) == path) return e.name;
   return {};
 }

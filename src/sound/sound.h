@@ -14,5 +14,5 @@ void ResetSound();
 // PlaySound calls for that name since program start, heard or not.
 int SoundRequests(std::string_view name);
 // The sound name a file under "sounds/" is played for ("sounds/vzryven2.wav" is "vzryven"),
-// or empty for a file the game does not use.
+// named as the game opens it (platform::DataPath), or empty for a file the game does not use.
 std::string_view SoundNameOfFile(std::string_view path);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/backend.h"
+#include "platform/game_dirs.h"
 #include "script.h"
 #include "shell/form.h"
 #include "world/random.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     }
   }
   auto backend = platform::CreateHeadlessBackend(642, 450);
+  platform::UseThisProcessDirs(*backend);
   int status = 0;
   {
     TForm1 form(*backend);
