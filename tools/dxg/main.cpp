@@ -8,6 +8,7 @@
 #include "platform/dxg.h"
 #include "platform/error.h"
 #include "sheet.h"
+#include "truth.h"
 
 using platform::Error;
 using platform::Picture;
@@ -18,7 +19,9 @@ constexpr char kUsage[] =
     "usage: irventa-dxg list FILE        names and sizes of the images in FILE\n"
     "       irventa-dxg pack DIR FILE    FILE from the PNGs of DIR, named by their file names\n"
     "       irventa-dxg unpack FILE DIR  every image of FILE as DIR/<name>.png\n"
-    "       irventa-dxg sheet FILE PNG   every image of FILE on one picture, with its name\n";
+    "       irventa-dxg sheet FILE PNG   every image of FILE on one picture, with its name\n"
+    "       irventa-dxg truth PICS_DIR   how often the battle's hits are visible touches, as a\n"
+    "                                    Markdown table; fails when a pair misses its target\n";
 
 void List(const std::string& file) {
   const std::vector<Picture> pictures = platform::ReadDxgFile(file);
@@ -43,13 +46,15 @@ void Unpack(const std::string& file, const std::string& dir) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() != 3 && !(args.size() == 2 && args[0] == "list")) {
+  if (args.size() != 3 && !(args.size() == 2 && (args[0] == "list" || args[0] == "truth"))) {
     std::cerr << kUsage;
     return 2;
   }
   try {
     if (args[0] == "list" && args.size() == 2) {
       List(args[1]);
+    } else if (args[0] == "truth" && args.size() == 2) {
+      return WriteTruthTable(args[1], std::cout, std::cerr) == 0 ? 0 : 1;
     } else if (args[0] == "pack") {
       Pack(args[1], args[2]);
     } else if (args[0] == "unpack") {

@@ -18,44 +18,113 @@ platform::Picture ShapePicture(const Sources& src, const std::string& shape,
   return c.ToPicture(name);
 }
 
-// A round glowing shell: white-hot centre, coloured rim, soft edge.
-platform::Picture Ball(const std::string& name, int size, Rgb colour) {
-  Canvas c(size, size);
-  const double r = size / 2.0;
-  cairo_pattern_t* g = cairo_pattern_create_radial(r - 0.4, r - 0.4, 0, r, r, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.35, colour.r, colour.g, colour.b, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.75, colour.r, colour.g, colour.b, 0.6);
-  cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
-  cairo_set_source(c.cr(), g);
-  cairo_paint(c.cr());
-  cairo_pattern_destroy(g);
+// A picture made pixel by pixel: colour and opacity of each pixel centre.
+struct Pixel {
+  Rgb colour;
+  double alpha = 0;
+};
+template <typename Paint>
+platform::Picture PixelPicture(const std::string& name, int w, int h, Paint paint) {
+  Canvas c(w, h);
+  unsigned char* data = cairo_image_surface_get_data(c.surface());
+  const int stride = cairo_image_surface_get_stride(c.surface());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Pixel p = paint(x, y);
+      const double a = std::clamp(p.alpha, 0.0, 1.0);
+      auto byte = [a](double v) {
+        return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * a * 255 + 0.5);
+      };
+      // Premultiplied, as cairo keeps its pixels.
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+          static_cast<uint32_t>(a * 255 + 0.5) << 24 | byte(p.colour.r) << 16 |
+          byte(p.colour.g) << 8 | byte(p.colour.b);
+    }
+  cairo_surface_mark_dirty(c.surface());
   return c.ToPicture(name);
 }
 
-// A bolt of light along the picture's height: hot core, coloured sheath.
-platform::Picture Bolt(const std::string& name, int w, int h, Rgb colour, bool bright_front_up) {
-  Canvas c(w, h);
-  cairo_t* cr = c.cr();
-  cairo_pattern_t* along =
-      cairo_pattern_create_linear(0, bright_front_up ? 0 : h, 0, bright_front_up ? h : 0);
-  cairo_pattern_add_color_stop_rgba(along, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(along, 0.25, colour.r, colour.g, colour.b, 1);
-  cairo_pattern_add_color_stop_rgba(along, 1, colour.r, colour.g, colour.b, 0.1);
-  cairo_set_source(cr, along);
-  RoundedRect(cr, 0, 0, w, h, w / 2.0);
+// A shell is tested by the top-left point of its box, so its hot core sits right there: a
+// white-hot block of core_w x core_h pixels in the corner, its colour round it, and a glow,
+// too faint to be taken for the shell itself, trailing away from the corner.
+platform::Picture CornerShell(const std::string& name, int w, int h, int core_w, int core_h,
+                              Rgb colour) {
+  return PixelPicture(name, w, h, [=](int x, int y) {
+    // The core's far corner is left to the glow, so the core reads round.
+    if (x < core_w && y < core_h && !(x == core_w - 1 && y == core_h - 1 && core_w > 2)) {
+      const double heat = x + y == 0 ? 0.9 : x + y == 1 ? 0.6 : 0.25;
+      return Pixel{Mix(colour, {1, 1, 1}, heat), 1.0};
+    }
+    // Distance past the core's edge, the glow fading with it.
+    const double d = std::hypot(std::max(0, x - core_w + 1), std::max(0, y - core_h + 1));
+    return Pixel{colour, std::max(0.0, 0.42 - 0.14 * d)};
+  });
+}
+
+// A bolt: the corner core, and the beam trailing down the box at a glow's strength.
+platform::Picture CornerBolt(const std::string& name, int w, int h, int core_w, int core_h,
+                             Rgb colour) {
+  return PixelPicture(name, w, h, [=](int x, int y) {
+    if (x < core_w && y < core_h) return Pixel{Mix(colour, {1, 1, 1}, y == 0 ? 0.8 : 0.45), 1.0};
+    if (x >= core_w) return Pixel{colour, y < core_h + 2 ? 0.25 : 0.0};
+    const double t = static_cast<double>(y - core_h) / std::max(1, h - core_h);
+    return Pixel{colour, 0.42 * (1 - t)};
+  });
+}
+
+constexpr int kGemBox = 28;
+constexpr double kGemRadius = 7.5;
+
+// A round brilliant from above: the octagonal table in the middle, eight star facets and
+// eight girdle facets round it, lit from the top left.
+void DrawBrilliant(cairo_t* cr, const Sources& src, double cx, double cy, double r) {
+  const Rgb gem = src.palette["gem"], ink = src.palette["ink"];
+  const double light = -3 * M_PI / 4;  // the top left
+  auto at = [&](double radius, double a) {
+    return std::pair<double, double>{cx + radius * std::cos(a), cy + radius * std::sin(a)};
+  };
+  for (int k = 0; k < 8; ++k) {
+    const double a0 = k * M_PI / 4 + M_PI / 8, a1 = a0 + M_PI / 4, mid = (a0 + a1) / 2;
+    const double lit = 0.75 + 0.55 * std::cos(mid - light);
+    // Girdle facet: from the rim to the star's points.
+    auto [x0, y0] = at(r, a0);
+    auto [x1, y1] = at(r, a1);
+    auto [xm, ym] = at(r * 0.55, mid);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_line_to(cr, xm, ym);
+    cairo_close_path(cr);
+    SetColour(cr, Scale(gem, lit));
+    cairo_fill(cr);
+    auto [t0x, t0y] = at(r * 0.55, mid);
+    auto [s0x, s0y] = at(r * 0.45, a1);
+    auto [t1x, t1y] = at(r * 0.55, mid + M_PI / 4);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, t0x, t0y);
+    cairo_line_to(cr, s0x, s0y);
+    cairo_line_to(cr, t1x, t1y);
+    cairo_close_path(cr);
+    SetColour(cr, Scale(gem, 0.6 + 0.5 * std::cos(a1 - light)));
+    cairo_fill(cr);
+  }
+  // The table.
+  for (int k = 0; k < 8; ++k) {
+    auto [x, y] = at(r * 0.45, k * M_PI / 4 + M_PI / 8);
+    k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+  SourceLinear(cr, cx - r, cy - r, cx + r, cy + r,
+               {{0, Mix(gem, {1, 1, 1}, 0.7)}, {1, Scale(gem, 0.9)}});
   cairo_fill(cr);
-  // The white core down the middle.
-  cairo_pattern_t* core =
-      cairo_pattern_create_linear(0, bright_front_up ? 0 : h, 0, bright_front_up ? h : 0);
-  cairo_pattern_add_color_stop_rgba(core, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(core, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, core);
-  RoundedRect(cr, w / 2.0 - w / 6.0, 0.5, w / 3.0, h - 1, w / 6.0);
-  cairo_fill(cr);
-  cairo_pattern_destroy(along);
-  cairo_pattern_destroy(core);
-  return c.ToPicture(name);
+  // The rim, the game's dark edge.
+  for (int k = 0; k < 8; ++k) {
+    auto [x, y] = at(r, k * M_PI / 4 + M_PI / 8);
+    k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+  SetColour(cr, Mix(ink, gem, 0.3));
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
 }
 
 }  // namespace
@@ -72,18 +141,24 @@ void AddEnemies(Pictures& list, const Sources& src) {
 }
 
 void AddShots(Pictures& list, const Sources& src) {
-  // The player's shell flies up: its bright head leads.
-  list.push_back(Bolt("snaryad1", 3, 9, src.palette["shell"], true));
-  list.push_back(Ball("enemysnaryad1", 6, src.palette["enemy_shell"]));
-  list.push_back(Ball("enemysnaryad2", 6, src.palette["fan_shell"]));
-  list.push_back(Ball("enemysnaryad3", 5, src.palette["burst_shell"]));
-  // The laser bolt points down, the way it flies when it is not turned.
-  list.push_back(Bolt("enemysnaryad4", 3, 14, src.palette["laser_beam"], false));
+  // The player's shell flies up: its bright head leads, at the point that hits.
+  list.push_back(CornerBolt("snaryad1", 2, 9, 2, 3, src.palette["shell"]));
+  list.push_back(CornerShell("enemysnaryad1", 5, 5, 3, 3, src.palette["enemy_shell"]));
+  list.push_back(CornerShell("enemysnaryad2", 5, 5, 3, 3, src.palette["fan_shell"]));
+  list.push_back(CornerShell("enemysnaryad3", 5, 5, 3, 3, src.palette["burst_shell"]));
+  // The laser bolt flies down unturned; its burning end is the point that hits, the beam
+  // behind it a streak of light.
+  list.push_back(CornerBolt("enemysnaryad4", 2, 12, 2, 3, src.palette["laser_beam"]));
 
   {
-    Canvas c(13, 13);
-    DrawGem(c.cr(), src, 6.5, 6.5, 12);
-    DrawSparkle(c.cr(), 4, 3.5, 3, {1, 1, 1}, 0.9);
+    // The diamond spins about its box's centre and is collected when its box's corner is
+    // within 20 of the ship's: a round-cut stone seen from above, of the size and place
+    // that make the touch and the pick-up agree.
+    const int box = kGemBox;
+    Canvas c(box, box);
+    DrawBrilliant(c.cr(), src, box / 2.0, box / 2.0, kGemRadius);
+    DrawSparkle(c.cr(), box / 2.0 - kGemRadius * 0.45, box / 2.0 - kGemRadius * 0.5, 3,
+                {1, 1, 1}, 0.9);
     list.push_back(c.ToPicture("almaz"));
   }
   list.push_back(ShapePicture(src, "raketa", "raketa"));
@@ -164,10 +239,10 @@ void AddMeteors(Pictures& list, const Sources& src) {
     // A lumpy outline: a circle bent by a few waves of random phase.
     double amp[3], phase[3];
     for (int k = 0; k < 3; ++k) {
-      amp[k] = rng.Range(0.04, 0.12);
+      amp[k] = rng.Range(0.03, 0.07);
       phase[k] = rng.Range(0, 2 * M_PI);
     }
-    const double base = 9.0 + (shape % 3) * 0.6;
+    const double base = 7.6 + (shape % 3) * 0.4;
     auto radius = [&](double a) {
       double r = 1.0;
       for (int k = 0; k < 3; ++k) r += amp[k] * std::sin((k + 2) * a + phase[k]);
@@ -179,7 +254,7 @@ void AddMeteors(Pictures& list, const Sources& src) {
     std::vector<Crater> craters;
     for (int k = 0; k < 3 + shape % 3; ++k) {
       double a = rng.Range(0, 2 * M_PI), d = rng.Range(0, base * 0.6);
-      craters.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rng.Range(1.4, 2.8)});
+      craters.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rng.Range(1.0, 2.0)});
     }
     const Rgb tint = Mix(rock, dark, 0.15 * (shape % 3));
     Canvas c(size, size);

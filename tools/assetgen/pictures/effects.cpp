@@ -107,11 +107,27 @@ void Fireball(cairo_t* cr, const Sources& src, double cx, double cy, double r, d
   cairo_restore(cr);
 }
 
+// The detonation of a missile or the torpedo: in the first instant its light fills the whole
+// reach of the blast, solid out to `r`, so what the blast hits is what the eye sees lit.
+void Detonation(cairo_t* cr, const Sources& src, double cx, double cy, double r) {
+  const Rgb fire = src.palette["fire"], ember = src.palette["ember"];
+  cairo_pattern_t* flash = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 1.15);
+  cairo_pattern_add_color_stop_rgba(flash, 0, 1, 1, 0.95, 1);
+  cairo_pattern_add_color_stop_rgba(flash, 0.3, 1, 0.95, 0.7, 1);
+  cairo_pattern_add_color_stop_rgba(flash, 0.65, fire.r, fire.g, fire.b, 0.95);
+  cairo_pattern_add_color_stop_rgba(flash, 0.87, ember.r, ember.g, ember.b, 0.62);
+  cairo_pattern_add_color_stop_rgba(flash, 1, ember.r, ember.g, ember.b, 0);
+  cairo_set_source(cr, flash);
+  cairo_paint(cr);
+  cairo_pattern_destroy(flash);
+}
+
 void AddSeries(Pictures& list, const Sources& src, const std::string& prefix, int first, int last,
                int w, int h, double cx, double cy, double r, bool ring, uint64_t seed,
-               const std::vector<double>& times) {
+               const std::vector<double>& times, double detonation = 0) {
   for (int f = first; f <= last; ++f) {
     Canvas c(w, h);
+    if (f == first && detonation > 0) Detonation(c.cr(), src, cx, cy, detonation);
     Fireball(c.cr(), src, cx, cy, r, times[f - first], seed, ring);
     list.push_back(c.ToPicture(prefix + std::to_string(f)));
   }
@@ -137,11 +153,14 @@ void AddExplosions(Pictures& list, const Sources& src) {
             {0.04, 0.2, 0.38, 0.56, 0.74, 0.92});
   // A hit that did not kill: a small flash.
   AddSeries(list, src, "vzryvs", 1, 4, 12, 12, 6, 6, 5.5, false, 37, {0.05, 0.35, 0.65, 0.9});
+  // A missile goes off 3 right of and 3 above its box's corner, where its fuse is; its
+  // first flash lights the box it reaches.
   AddSeries(list, src, "vzryvr", 1, 5, 22, 22, 11, 11, 10, false, 41,
-            {0.05, 0.27, 0.5, 0.72, 0.92});
-  // The torpedo's blast reaches far: it fills a box of 80.
+            {0.05, 0.27, 0.5, 0.72, 0.92}, 13.5);
+  // The torpedo's blast reaches far: it fills a box of 80, placed 20 up and left of the
+  // torpedo, and its first flash fills the box.
   AddSeries(list, src, "vzryvt", 1, 7, 80, 80, 40, 40, 38, true, 53,
-            {0.04, 0.16, 0.3, 0.45, 0.6, 0.76, 0.92});
+            {0.04, 0.16, 0.3, 0.45, 0.6, 0.76, 0.92}, 40);
 }
 
 void AddBonus(Pictures& list, const Sources& src) {
