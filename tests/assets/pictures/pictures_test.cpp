@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,26 @@ TEST_F(PictureLists, PicturesFitWhereTheyStand) {
   const Picture& base = Get("pics/baza.dxg", "baza1");
   EXPECT_EQ(base.Width, 499);
   EXPECT_EQ(base.Height, 449);
+}
+
+// The hall of fame is composed about the window's middle (surface x 321; the picture
+// stands at x 1): its gold, the laurels and the heading's glow, spans as far left as right,
+// and keeps clear of both edges.
+TEST_F(PictureLists, HallOfFameStandsAboutTheWindowsMiddle) {
+  const Picture& fame = Get("pics/list5.dxg", "slava1");
+  int left = fame.Width, right = -1;
+  for (int y = 0; y < fame.Height; ++y)
+    for (int x = 0; x < fame.Width; ++x) {
+      const uint8_t* p = &fame.Rgba[(static_cast<size_t>(y) * fame.Width + x) * 4];
+      const bool gold = p[0] > 190 && p[1] > 140 && p[2] < 120 && p[0] > p[2] + 100;
+      if (!gold) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  ASSERT_LT(left, right);
+  EXPECT_NEAR(1 + (left + right) / 2.0, 321, 2.0) << "gold from " << left << " to " << right;
+  EXPECT_GE(left, 8);
+  EXPECT_LE(right, fame.Width - 9);
 }
 
 TEST_F(PictureLists, ExplosionsCoverWhatTheyDestroy) {

@@ -77,6 +77,9 @@ struct Sources {
   Shapes shapes;
 };
 
+// The smallest text size, in pixels, that a player reads at a glance; UseFont refuses less.
+constexpr double kSmallestText = 12;
+
 // Loads the fonts once; the faces live for the whole run.
 void LoadFonts(const std::string& font_dir);
 void UseFont(cairo_t* cr, Font font, double size);

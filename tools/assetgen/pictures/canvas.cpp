@@ -115,6 +115,10 @@ void LoadFonts(const std::string& font_dir) {
 }
 
 void UseFont(cairo_t* cr, Font font, double size) {
+  // Every word on the pictures is there to be read at 1x: none is set below 12 pixels.
+  if (size < kSmallestText)
+    throw SourceError{"a text of " + std::to_string(size) + " px is below the " +
+                      std::to_string(static_cast<int>(kSmallestText)) + " px that reads at 1x"};
   cairo_set_font_face(cr, g_faces[static_cast<int>(font)]);
   cairo_set_font_size(cr, size);
   cairo_set_font_options(cr, g_font_options);

@@ -218,13 +218,18 @@ void AddBattleBanners(Pictures& list, const Sources& src) {
     list.push_back(c.ToPicture("vnimanie" + std::to_string(f)));
   }
   // The pause: a calm breathing of the word, ten frames a loop; frame 0 is its first look.
+  // Under the word, the key that goes on.
   for (int f = 0; f <= 10; ++f) {
-    Canvas c(80, 30);
+    const int w = 96, h = 46;
+    Canvas c(w, h);
     cairo_t* cr = c.cr();
     const double k = 0.5 + 0.5 * std::cos(2 * M_PI * f / 10);
-    DrawPlate(cr, src, 0, 0, 80, 30, 0.7);
+    DrawPlate(cr, src, 0, 0, w, h, 0.7);
     UseFont(cr, Font::SansBold, 14);
-    PulsingWord(cr, src.texts.Line("pause"), 40, 20.5, ice, steel, k);
+    PulsingWord(cr, src.texts.Line("pause"), w / 2.0, 20.5, ice, steel, k);
+    UseFont(cr, Font::Sans, 12);
+    DrawText(cr, src.texts.Line("pause_hint"), w / 2.0, 37, Align::Centre, src.palette["amber"],
+             0.6, src.palette["ink"]);
     list.push_back(c.ToPicture("pause" + std::to_string(f)));
   }
 }
@@ -238,8 +243,8 @@ void AddReturnBanners(Pictures& list, const Sources& src) {
     Canvas c(160, 50);
     cairo_t* cr = c.cr();
     DrawPlate(cr, src, 0, 0, 160, 50, 0.75);
-    UseFont(cr, Font::SansBold, 10);
-    DrawText(cr, src.texts.Line("mission_done"), 80, 17, Align::Centre, green, 0.8,
+    UseFont(cr, Font::SansBold, 12);
+    DrawText(cr, src.texts.Line("mission_done"), 80, 18, Align::Centre, green, 0.8,
              src.palette["ink"]);
     UseFont(cr, Font::SansBold, 12.5);
     const std::string word = src.texts.Line("return");
@@ -360,7 +365,7 @@ void AddReturnBanners(Pictures& list, const Sources& src) {
       cairo_restore(cr);
     }
     if (home) {
-      UseFont(cr, Font::SansBold, 11);
+      UseFont(cr, Font::SansBold, 12);
       double k = Smooth((f - 29) / 2.0);
       DrawText(cr, src.texts.Line("home"), w / 2.0, 68, Align::Centre, green, 0.8,
                src.palette["ink"], k);

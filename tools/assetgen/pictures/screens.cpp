@@ -132,7 +132,7 @@ void AddMenu(Pictures& list, const Sources& src) {
                  src.palette["ink"]);
     }
     Divider(cr, src, 20, w - 20, h - 24);
-    UseFont(cr, Font::Sans, 10);
+    UseFont(cr, Font::Sans, 12);
     DrawText(cr, src.texts.Line("menu_hint"), w / 2.0, h - 10, Align::Centre, src.palette["dim"]);
     list.push_back(c.ToPicture("menu1" + std::to_string(item)));
   }
@@ -163,7 +163,7 @@ void AddGameOver(Pictures& list, const Sources& src) {
   cairo_stroke(cr);
   cairo_restore(cr);
   Divider(cr, src, 30, w - 30, 60);
-  UseFont(cr, Font::Sans, 11);
+  UseFont(cr, Font::Sans, 12);
   DrawText(cr, src.texts.Line("gameover_hint"), w / 2.0, 77, Align::Centre, src.palette["dim"]);
   list.push_back(c.ToPicture("gameover"));
 }
@@ -225,29 +225,29 @@ void Order(Pictures& list, const Sources& src) {
   Canvas c(kDocW, kDocH);
   cairo_t* cr = c.cr();
   DrawPlate(cr, src, 0, 0, kDocW, kDocH, 0.92);
-  MetalHeading(cr, src, src.texts.Line("order_heading"), kDocW / 2.0, 31, 22, src.palette["steel"]);
-  UseFont(cr, Font::Sans, 11);
-  DrawText(cr, src.texts.Line("order_from"), kDocW / 2.0, 47, Align::Centre, src.palette["amber"]);
-  Divider(cr, src, 20, kDocW - 20, 54);
-  double y = Paragraphs(cr, src, src.texts.Lines("order"), 18, 70, kDocW - 36, 11, 13.5,
+  MetalHeading(cr, src, src.texts.Line("order_heading"), kDocW / 2.0, 29, 22, src.palette["steel"]);
+  UseFont(cr, Font::Sans, 12);
+  DrawText(cr, src.texts.Line("order_from"), kDocW / 2.0, 46, Align::Centre, src.palette["amber"]);
+  Divider(cr, src, 20, kDocW - 20, 53);
+  double y = Paragraphs(cr, src, src.texts.Lines("order"), 16, 69, kDocW - 32, 12, 14.5,
                         src.palette["ice"]);
-  Divider(cr, src, 20, kDocW - 20, y - 4);
-  UseFont(cr, Font::SansBold, 11.5);
-  DrawText(cr, src.texts.Line("order_keys_heading"), kDocW / 2.0, y + 11, Align::Centre,
+  Divider(cr, src, 20, kDocW - 20, y - 5);
+  UseFont(cr, Font::SansBold, 12);
+  DrawText(cr, src.texts.Line("order_keys_heading"), kDocW / 2.0, y + 10, Align::Centre,
            src.palette["amber"]);
-  y += 27;
+  y += 26;
   for (const std::string& line : src.texts.Lines("order_keys")) {
     auto [key, what] = Columns(line);
-    RoundedRect(cr, 18, y - 10.5, 74, 14, 3);
+    RoundedRect(cr, 16, y - 11, 76, 14.5, 3);
     SetColour(cr, src.palette["steel"], 0.35);
     cairo_fill(cr);
-    UseFont(cr, Font::SansBold, 10.5);
-    DrawText(cr, key, 55, y, Align::Centre, src.palette["gold"]);
-    UseFont(cr, Font::Sans, 11);
-    DrawText(cr, what, 104, y, Align::Left, src.palette["ice"]);
-    y += 15.5;
+    UseFont(cr, Font::SansBold, 12);
+    DrawText(cr, key, 54, y, Align::Centre, src.palette["gold"]);
+    UseFont(cr, Font::Sans, 12);
+    DrawText(cr, what, 102, y, Align::Left, src.palette["ice"]);
+    y += 15;
   }
-  CheckFits(y - 8, kDocH - 6, "[order]");
+  CheckFits(y - 9, kDocH - 6, "[order]");
   list.push_back(c.ToPicture("prikaz1"));
 }
 
@@ -388,23 +388,27 @@ void Victory(Pictures& list, const Sources& src) {
   Laurel(cr, src, kDocW / 2.0, 160, 58, false);
   Laurel(cr, src, kDocW / 2.0, 160, 58, true);
   OrderStar(cr, src, kDocW / 2.0, 168, 40);
-  double y = Paragraphs(cr, src, src.texts.Lines("victory"), 22, 256, kDocW - 44, 13, 17,
+  double y = Paragraphs(cr, src, src.texts.Lines("victory"), 22, 246, kDocW - 44, 13, 16,
                         src.palette["ice"]);
-  // The victory parade: three fighters in formation, engines burning.
+  // The victory parade: three fighters in formation, engines burning, and under them the
+  // key that leads on.
   const Rgb engine = src.palette["engine"];
-  CheckFits(y, 340, "[victory]");
-  const double k = 1.1, top = std::max(y - 4, 322.0);
+  CheckFits(y, 320, "[victory]");
+  const double k = 1.1, top = std::max(y - 6, 306.0);
   for (int f = 0; f < 3; ++f) {
     const double x = kDocW / 2.0 - 12 * k + (f - 1) * 44, fy = top + (f == 1 ? 0 : 12);
-    cairo_pattern_t* trail = cairo_pattern_create_linear(0, fy + 30 * k, 0, kDocH - 8);
+    cairo_pattern_t* trail = cairo_pattern_create_linear(0, fy + 30 * k, 0, kDocH - 30);
     cairo_pattern_add_color_stop_rgba(trail, 0, engine.r, engine.g, engine.b, 0.7);
     cairo_pattern_add_color_stop_rgba(trail, 1, engine.r, engine.g, engine.b, 0);
     cairo_set_source(cr, trail);
-    cairo_rectangle(cr, x + 10 * k, fy + 30 * k, 4 * k, kDocH - 8 - fy - 30 * k);
+    cairo_rectangle(cr, x + 10 * k, fy + 30 * k, 4 * k, kDocH - 30 - fy - 30 * k);
     cairo_fill(cr);
     cairo_pattern_destroy(trail);
     DrawShape(cr, src, "flyer1", x, fy, k);
   }
+  UseFont(cr, Font::Sans, 12);
+  DrawText(cr, src.texts.Line("victory_hint"), kDocW / 2.0, kDocH - 12, Align::Centre,
+           src.palette["amber"], 1.0, src.palette["ink"]);
   list.push_back(c.ToPicture("pozdr0"));
 }
 
@@ -448,8 +452,9 @@ void HallOfFame(Pictures& list, const Sources& src) {
   cairo_t* cr = c.cr();
   DrawSpace(cr, src, kWindowW, kWindowH, 2002, 0.8);
   // The table stands on a calm plate: names from x 200, scores from x 350, rows 130 to 330.
-  // The picture is placed at (1, 1), so surface positions are one more than these.
-  const double px = 180, py = 118, pw = 310, ph = 226;
+  // The picture is placed at (1, 1), so surface positions are one more than these. Plate,
+  // heading and laurels stand about the window's middle, surface x 321.
+  const double mid = 320, px = mid - 138, py = 118, pw = 276, ph = 226;
   DrawPlate(cr, src, px, py, pw, ph, 0.94);
   for (int row = 0; row < 10; ++row) {
     double y = 129 + row * 20;  // the rows' tops, one above the surface rows
@@ -460,11 +465,11 @@ void HallOfFame(Pictures& list, const Sources& src) {
     }
   }
   // The heading sits between the name prompt (rows 10 and 60) and the table.
-  MetalHeading(cr, src, src.texts.Line("fame_heading"), 335, 108, 24, src.palette["gold"]);
-  Laurel(cr, src, 96, 236, 60, false);
-  Laurel(cr, src, 574, 236, 60, true);
-  OrderStar(cr, src, 96, 246, 30);
-  OrderStar(cr, src, 574, 246, 30);
+  MetalHeading(cr, src, src.texts.Line("fame_heading"), mid, 108, 24, src.palette["gold"]);
+  for (double side : {-1.0, 1.0}) {
+    Laurel(cr, src, mid + side * 232, 236, 60, side > 0);
+    OrderStar(cr, src, mid + side * 232, 246, 30);
+  }
   list.push_back(c.ToPicture("slava1"));
 }
 
@@ -523,7 +528,7 @@ void BaseHangar(Pictures& list, const Sources& src) {
   Divider(cr, src, 0, kFieldW, 60);
   MetalHeading(cr, src, src.texts.Line("base_heading"), kFieldW / 2.0, 36, 26,
                src.palette["steel"]);
-  UseFont(cr, Font::Sans, 11);
+  UseFont(cr, Font::Sans, 12);
   DrawText(cr, src.texts.Line("base_sub"), kFieldW / 2.0, 52, Align::Centre, src.palette["amber"]);
   // The hangar deck: steel plates running away to the window, lit from the top left.
   const double deck_top = 318;
@@ -613,7 +618,7 @@ void ShopMenus(Pictures& list, const Sources& src) {
         DrawGem(cr, src, w - 23, y + 8.5, 11);
       }
     }
-    UseFont(cr, Font::Sans, 10);
+    UseFont(cr, Font::Sans, 12);
     DrawText(cr, src.texts.Line("shop_hint"), w / 2.0, h - 5, Align::Centre, src.palette["dim"]);
     list.push_back(c.ToPicture("men2" + std::to_string(cursor)));
   }
