@@ -206,4 +206,20 @@ TEST(SoundFiles, EffectsAndMusicAreLevelledAgainstEachOther) {
   }
 }
 
+TEST(SoundFiles, TheTuneCarriesTheBattleAndTheRareMomentsStandOut) {
+  // What a battle makes again and again sits under the battle tune, so a held trigger and a
+  // stream of kills never cover it; the rare big moments stand over it.
+  const double music = RmsDb(Sound("mus1").samples);
+  for (const char* name :
+       {"vystrel", "vystrel2", "vystren", "vystren2", "vzryvsn", "vzryvsn2", "vzryven", "vzryven2",
+        "vzryven3", "laser", "almaz", "almaz2", "almaz3", "tumbler", "tumbler2"})
+    EXPECT_LT(PunchDb(Sound(name).samples, 44100), music - 2) << name << " is heard over the tune";
+  for (const char* name : {"vzryvfl", "vzryvt", "zhizn", "uluch", "uluch2"})
+    EXPECT_GT(PunchDb(Sound(name).samples, 44100), music + 3) << name << " is lost in the tune";
+  // The shot, the most frequent of all, is the quietest of the frequent ones.
+  const double shot = PunchDb(Sound("vystrel").samples, 44100);
+  for (const char* name : {"vystren", "vzryven", "laser", "almaz"})
+    EXPECT_LT(shot, PunchDb(Sound(name).samples, 44100)) << name;
+}
+
 }  // namespace

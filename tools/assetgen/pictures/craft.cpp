@@ -157,8 +157,8 @@ void AddShots(Pictures& list, const Sources& src) {
     const int box = kGemBox;
     Canvas c(box, box);
     DrawBrilliant(c.cr(), src, box / 2.0, box / 2.0, kGemRadius);
-    DrawSparkle(c.cr(), box / 2.0 - kGemRadius * 0.45, box / 2.0 - kGemRadius * 0.5, 3,
-                {1, 1, 1}, 0.9);
+    DrawSparkle(c.cr(), box / 2.0 - kGemRadius * 0.45, box / 2.0 - kGemRadius * 0.5, 3, {1, 1, 1},
+                0.9);
     list.push_back(c.ToPicture("almaz"));
   }
   list.push_back(ShapePicture(src, "raketa", "raketa"));

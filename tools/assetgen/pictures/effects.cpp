@@ -155,8 +155,8 @@ void AddExplosions(Pictures& list, const Sources& src) {
   AddSeries(list, src, "vzryvs", 1, 4, 12, 12, 6, 6, 5.5, false, 37, {0.05, 0.35, 0.65, 0.9});
   // A missile goes off 3 right of and 3 above its box's corner, where its fuse is; its
   // first flash lights the box it reaches.
-  AddSeries(list, src, "vzryvr", 1, 5, 22, 22, 11, 11, 10, false, 41,
-            {0.05, 0.27, 0.5, 0.72, 0.92}, 13.5);
+  AddSeries(list, src, "vzryvr", 1, 5, 22, 22, 11, 11, 10, false, 41, {0.05, 0.27, 0.5, 0.72, 0.92},
+            13.5);
   // The torpedo's blast reaches far: it fills a box of 80, placed 20 up and left of the
   // torpedo, and its first flash fills the box.
   AddSeries(list, src, "vzryvt", 1, 7, 80, 80, 40, 40, 38, true, 53,
