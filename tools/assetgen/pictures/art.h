@@ -149,6 +149,14 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void DrawShape(cairo_t* cr, const Sources& src, const std::string& name, double x, double y,
                double k = 1.0, double alpha = 1.0, bool lights = true);
 
+// The engines of a craft: where the shape's lights of that colour stand (centre x, the y of
+// their lower edge), in the shape's own units, so flames drawn behind it leave its nozzles.
+struct Nozzle {
+  double x, y;
+};
+std::vector<Nozzle> ShapeNozzles(const Sources& src, const std::string& name,
+                                 const std::string& colour = "engine");
+
 // Width of a UTF-8 text in the current font.
 double TextWidth(cairo_t* cr, const std::string& utf8);
 // Text with its baseline at y; fill colour, optional dark outline of the given width.

@@ -427,6 +427,15 @@ void DrawShape(cairo_t* cr, const Sources& src, const std::string& name, double 
   cairo_restore(cr);
 }
 
+std::vector<Nozzle> ShapeNozzles(const Sources& src, const std::string& name,
+                                 const std::string& colour) {
+  std::vector<Nozzle> nozzles;
+  for (const ShapeLayer& layer : src.shapes[name].layers)
+    if (layer.style == "glow" && layer.colour == colour && layer.kind != "path")
+      nozzles.push_back({layer.a, layer.b + (layer.kind == "ellipse" ? layer.d : layer.c)});
+  return nozzles;
+}
+
 // --- Common scenery ----------------------------------------------------------------------
 
 void DrawPlate(cairo_t* cr, const Sources& src, double x, double y, double w, double h,

@@ -57,7 +57,7 @@ platform::Picture CornerShell(const std::string& name, int w, int h, int core_w,
     }
     // Distance past the core's edge, the glow fading with it.
     const double d = std::hypot(std::max(0, x - core_w + 1), std::max(0, y - core_h + 1));
-    return Pixel{colour, std::max(0.0, 0.42 - 0.14 * d)};
+    return Pixel{colour, std::max(0.0, 0.46 - 0.1 * d)};
   });
 }
 
@@ -143,9 +143,9 @@ void AddEnemies(Pictures& list, const Sources& src) {
 void AddShots(Pictures& list, const Sources& src) {
   // The player's shell flies up: its bright head leads, at the point that hits.
   list.push_back(CornerBolt("snaryad1", 2, 9, 2, 3, src.palette["shell"]));
-  list.push_back(CornerShell("enemysnaryad1", 5, 5, 3, 3, src.palette["enemy_shell"]));
-  list.push_back(CornerShell("enemysnaryad2", 5, 5, 3, 3, src.palette["fan_shell"]));
-  list.push_back(CornerShell("enemysnaryad3", 5, 5, 3, 3, src.palette["burst_shell"]));
+  list.push_back(CornerShell("enemysnaryad1", 6, 6, 3, 3, src.palette["enemy_shell"]));
+  list.push_back(CornerShell("enemysnaryad2", 6, 6, 3, 3, src.palette["fan_shell"]));
+  list.push_back(CornerShell("enemysnaryad3", 6, 6, 3, 3, src.palette["burst_shell"]));
   // The laser bolt flies down unturned; its burning end is the point that hits, the beam
   // behind it a streak of light.
   list.push_back(CornerBolt("enemysnaryad4", 2, 12, 2, 3, src.palette["laser_beam"]));
@@ -161,7 +161,19 @@ void AddShots(Pictures& list, const Sources& src) {
                 0.9);
     list.push_back(c.ToPicture("almaz"));
   }
-  list.push_back(ShapePicture(src, "raketa", "raketa"));
+  {
+    // The missile burns: a haze of its exhaust's light round the whole body, too faint to be
+    // taken for the missile itself, so that it stands out of the starfield at once.
+    const Shape& shape = src.shapes["raketa"];
+    Canvas c(shape.width, shape.height);
+    const Rgb haze = src.palette["ember"];
+    SourceRadial(c.cr(), shape.width / 2.0, shape.height * 0.6, 0, shape.width / 2.0,
+                 shape.height * 0.6, shape.height * 0.55,
+                 {{0, haze, 0.45}, {0.6, haze, 0.3}, {1, haze, 0}});
+    cairo_paint(c.cr());
+    DrawShape(c.cr(), src, "raketa", 0, 0);
+    list.push_back(c.ToPicture("raketa"));
+  }
 
   // The torpedo: one body, four flames, one of which is shown at random in each frame.
   const Rgb fire = src.palette["fire"], ember = src.palette["ember"];

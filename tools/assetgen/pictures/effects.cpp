@@ -350,16 +350,18 @@ void AddReturnBanners(Pictures& list, const Sources& src) {
       // The engine flame while it climbs.
       if (go > 0 && go < 1) {
         double fl = 10 * scale * (0.6 + 0.4 * std::sin(f * 2.1));
-        cairo_pattern_t* flame =
-            cairo_pattern_create_linear(0, y + 30 * scale, 0, y + 30 * scale + fl);
-        Rgb e = src.palette["engine"];
-        cairo_pattern_add_color_stop_rgba(flame, 0, 1, 1, 1, 0.95);
-        cairo_pattern_add_color_stop_rgba(flame, 0.4, e.r, e.g, e.b, 0.8);
-        cairo_pattern_add_color_stop_rgba(flame, 1, e.r, e.g, e.b, 0);
-        cairo_set_source(cr, flame);
-        cairo_rectangle(cr, x + 8 * scale, y + 30 * scale, 8 * scale, fl);
-        cairo_fill(cr);
-        cairo_pattern_destroy(flame);
+        for (const Nozzle& n : ShapeNozzles(src, "flyer1")) {
+          const double ny = y + (n.y - 1) * scale;
+          cairo_pattern_t* flame = cairo_pattern_create_linear(0, ny, 0, ny + fl);
+          Rgb e = src.palette["engine"];
+          cairo_pattern_add_color_stop_rgba(flame, 0, 1, 1, 1, 0.95);
+          cairo_pattern_add_color_stop_rgba(flame, 0.4, e.r, e.g, e.b, 0.8);
+          cairo_pattern_add_color_stop_rgba(flame, 1, e.r, e.g, e.b, 0);
+          cairo_set_source(cr, flame);
+          cairo_rectangle(cr, x + (n.x - 2) * scale, ny, 4 * scale, fl);
+          cairo_fill(cr);
+          cairo_pattern_destroy(flame);
+        }
       }
       DrawShape(cr, src, "flyer1", x, y, scale);
       cairo_restore(cr);

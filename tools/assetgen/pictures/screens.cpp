@@ -187,16 +187,16 @@ void Title(Pictures& list, const Sources& src) {
   // The fighter, large: its engines burning.
   const double k = 4.0, sx = 119 - 12 * k, sy = 190;
   const Rgb engine = src.palette["engine"];
-  for (int e = 0; e < 2; ++e) {
-    double ex = sx + (e == 0 ? 9.5 : 14.5) * k;
-    cairo_pattern_t* flame = cairo_pattern_create_linear(0, sy + 30 * k, 0, sy + 30 * k + 60);
+  for (const Nozzle& n : ShapeNozzles(src, "flyer1")) {
+    const double ex = sx + n.x * k, ey = sy + n.y * k - 2;
+    cairo_pattern_t* flame = cairo_pattern_create_linear(0, ey, 0, ey + 60);
     cairo_pattern_add_color_stop_rgba(flame, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(flame, 0.3, engine.r, engine.g, engine.b, 0.8);
     cairo_pattern_add_color_stop_rgba(flame, 1, engine.r, engine.g, engine.b, 0);
     cairo_set_source(cr, flame);
-    cairo_move_to(cr, ex - 6, sy + 30 * k);
-    cairo_curve_to(cr, ex - 6, sy + 30 * k + 30, ex - 1, sy + 30 * k + 50, ex, sy + 30 * k + 62);
-    cairo_curve_to(cr, ex + 1, sy + 30 * k + 50, ex + 6, sy + 30 * k + 30, ex + 6, sy + 30 * k);
+    cairo_move_to(cr, ex - 6, ey);
+    cairo_curve_to(cr, ex - 6, ey + 30, ex - 1, ey + 50, ex, ey + 62);
+    cairo_curve_to(cr, ex + 1, ey + 50, ex + 6, ey + 30, ex + 6, ey);
     cairo_close_path(cr);
     cairo_fill(cr);
     cairo_pattern_destroy(flame);
@@ -397,13 +397,16 @@ void Victory(Pictures& list, const Sources& src) {
   const double k = 1.1, top = std::max(y - 6, 306.0);
   for (int f = 0; f < 3; ++f) {
     const double x = kDocW / 2.0 - 12 * k + (f - 1) * 44, fy = top + (f == 1 ? 0 : 12);
-    cairo_pattern_t* trail = cairo_pattern_create_linear(0, fy + 30 * k, 0, kDocH - 30);
-    cairo_pattern_add_color_stop_rgba(trail, 0, engine.r, engine.g, engine.b, 0.7);
-    cairo_pattern_add_color_stop_rgba(trail, 1, engine.r, engine.g, engine.b, 0);
-    cairo_set_source(cr, trail);
-    cairo_rectangle(cr, x + 10 * k, fy + 30 * k, 4 * k, kDocH - 30 - fy - 30 * k);
-    cairo_fill(cr);
-    cairo_pattern_destroy(trail);
+    for (const Nozzle& n : ShapeNozzles(src, "flyer1")) {
+      const double ty = fy + n.y * k;
+      cairo_pattern_t* trail = cairo_pattern_create_linear(0, ty, 0, kDocH - 30);
+      cairo_pattern_add_color_stop_rgba(trail, 0, engine.r, engine.g, engine.b, 0.7);
+      cairo_pattern_add_color_stop_rgba(trail, 1, engine.r, engine.g, engine.b, 0);
+      cairo_set_source(cr, trail);
+      cairo_rectangle(cr, x + (n.x - 1.5) * k, ty, 3 * k, kDocH - 30 - ty);
+      cairo_fill(cr);
+      cairo_pattern_destroy(trail);
+    }
     DrawShape(cr, src, "flyer1", x, fy, k);
   }
   UseFont(cr, Font::Sans, 12);
