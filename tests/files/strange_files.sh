@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every file the game reads, replaced by a FIFO, by a link to /dev/zero or by a directory (and
-# the two text files by 2 GiB of nothing): the game reports the file by name with the reason,
-# goes on, and ends within seconds, as the sim tool shows.
+# the two text files by 2 GiB of nothing, a sound by one the mixer refuses): the game reports
+# the file by name with the reason, goes on, and ends within seconds, as the sim tool shows.
 # Usage: strange_files.sh IRVENTA_SIM RUN_DIR
 set -euo pipefail
 sim=$1
@@ -40,6 +40,8 @@ check() {
     zero) ln -s /dev/zero "$dir/$file" ;;
     directory) mkdir "$dir/$file" ;;
     huge) truncate -s 2G "$dir/$file" ;;
+    # 12 bits a sample: a WAV the mixer refuses to load
+    12-bit) printf 'RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x0c\0data\x08\0\0\0\0\0\0\0\0\0\0\0' >"$dir/$file" ;;
   esac
   local status=0
   timeout 20 "$sim" --seed 1 --workdir "$dir" "$work/$script" >"$work/out.txt" 2>&1 || status=$?
@@ -69,3 +71,5 @@ check sounds/vzryven.wav directory start.sim \
 check tovek.cfg huge start.sim \
   "Cannot read file \\\"tovek.cfg\\\". Its first line is longer than 4 KiB"
 check scor huge hall.sim "Cannot read file \\\"scor\\\". The file is larger than 64 KiB"
+check sounds/vzryven.wav 12-bit start.sim \
+  "Cannot load sound \\\"sounds/vzryven.wav\\\": 12-bit PCM format not supported"

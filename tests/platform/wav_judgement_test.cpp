@@ -1,0 +1,137 @@
+// The headless window judges a sound file as the real mixer does: a file SDL_mixer refuses to
+// load stops the sim's start-up too, with the mixer's own words, and one it loads passes.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/error.h"
+#include "test_files.h"
+
+namespace platform {
+namespace {
+
+// tag, channels, rate, bits, block size, and the bytes after the 16 of a plain format chunk
+struct Format {
+  uint16_t tag = 1, channels = 1;
+  uint32_t rate = 44100;
+  uint16_t bits = 16;
+  int align = -1;  // -1: channels × bits / 8
+  std::string extension;
+};
+
+void Put(std::string& s, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i));
+}
+
+std::string Wav(const Format& f) {
+  const uint16_t align = f.align >= 0 ? f.align : f.channels * f.bits / 8;
+  std::string format;
+  Put(format, f.tag, 2);
+  Put(format, f.channels, 2);
+  Put(format, f.rate, 4);
+  Put(format, f.rate * align, 4);
+  Put(format, align, 2);
+  Put(format, f.bits, 2);
+  format += f.extension;
+  std::string body = "WAVEfmt ";
+  Put(body, static_cast<uint32_t>(format.size()), 4);
+  body += format + "data";
+  Put(body, 960, 4);
+  body += std::string(960, '\0');
+  std::string wav = "RIFF";
+  Put(wav, static_cast<uint32_t>(body.size()), 4);
+  return wav + body;
+}
+
+// An extensible header (40 bytes) whose sub-format is `tag` with the standard GUID tail.
+std::string Extension(uint16_t tag, bool standard_tail = true) {
+  std::string e;
+  Put(e, 22, 2);  // the size of what follows
+  Put(e, 16, 2);  // valid bits
+  Put(e, 4, 4);   // the speaker mask
+  Put(e, tag, 2);
+  e += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  if (!standard_tail) e[e.size() - 1] = 0x72;
+  return e;
+}
+
+class WavJudgement : public testing::TempDirTest {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0), 0) << Mix_GetError();
+  }
+  static void TearDownTestSuite() {
+    Mix_CloseAudio();
+    SDL_Quit();
+  }
+};
+
+TEST_F(WavJudgement, TheSimRefusesWhatTheMixerRefusesInTheMixersWords) {
+  const struct {
+    const char* what;
+    Format format;
+  } cases[] = {
+      {"16-bit mono, the game's own", {1, 1, 44100, 16, -1, ""}},
+      {"8-bit", {1, 1, 44100, 8, -1, ""}},
+      {"24-bit stereo", {1, 2, 44100, 24, -1, ""}},
+      {"32-bit", {1, 1, 44100, 32, -1, ""}},
+      {"12-bit", {1, 1, 44100, 12, -1, ""}},
+      {"0 bits", {1, 1, 44100, 0, -1, ""}},
+      {"4 bits", {1, 1, 44100, 4, -1, ""}},
+      {"64 bits", {1, 1, 44100, 64, -1, ""}},
+      {"no channel", {1, 0, 44100, 16, -1, ""}},
+      {"8 channels", {1, 8, 44100, 16, -1, ""}},
+      {"9 channels", {1, 9, 44100, 16, -1, ""}},
+      {"300 channels", {1, 300, 44100, 16, -1, ""}},
+      {"rate 0", {1, 1, 0, 16, -1, ""}},
+      {"rate 1", {1, 1, 1, 16, -1, ""}},
+      {"rate 4194302", {1, 1, 4194302, 16, -1, ""}},
+      {"rate 4194303", {1, 1, 4194303, 16, -1, ""}},
+      {"rate 2^31", {1, 1, 0x80000000u, 16, -1, ""}},
+      {"float", {3, 1, 44100, 32, -1, ""}},
+      {"16-bit float", {3, 1, 44100, 16, -1, ""}},
+      {"a-law", {6, 1, 44100, 8, -1, ""}},
+      {"16-bit mu-law", {7, 1, 44100, 16, -1, ""}},
+      {"tag 0", {0, 1, 44100, 16, -1, ""}},
+      {"mpeg layer 3", {0x55, 1, 44100, 16, -1, ""}},
+      {"tag 0x1234", {0x1234, 1, 44100, 16, -1, ""}},
+      {"block of 1 byte", {1, 1, 44100, 16, 1, ""}},
+      {"block of 0 bytes", {1, 1, 44100, 16, 0, ""}},
+      {"block of 3 bytes", {1, 1, 44100, 16, 3, ""}},
+      {"extensible too small", {0xFFFE, 1, 44100, 16, -1, ""}},
+      {"extensible pcm", {0xFFFE, 1, 44100, 16, -1, Extension(1)}},
+      {"extensible float 16", {0xFFFE, 1, 44100, 16, -1, Extension(3)}},
+      {"extensible unknown guid", {0xFFFE, 1, 44100, 16, -1, Extension(1, false)}},
+  };
+  auto headless = CreateHeadlessBackend(64, 64);
+  auto channel = headless->NewSoundChannel();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / "sound.wav").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << Wav(c.format);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    const std::string mixer_says = chunk ? "" : Mix_GetError();
+    if (chunk) Mix_FreeChunk(chunk);
+    std::string sim_says;
+    try {
+      channel->Load(path);
+    } catch (const Error& e) {
+      sim_says = e.what();
+    }
+    if (mixer_says.empty()) {
+      EXPECT_EQ(sim_says, "");
+    } else {
+      EXPECT_EQ(sim_says, "Cannot load sound \"" + path + "\": " + mixer_says);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
