@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/backend.h"
+#include "platform/detail/quit_signals.h"
 #include "platform/detail/render_surface.h"
 #include "platform/detail/renderer_choice.h"
 #include "platform/detail/sdl_sound.h"
@@ -132,6 +133,8 @@ bool FellBackOnNoDisplay() {
 class SdlBackend : public Backend {
  public:
   SdlBackend(int width, int height) : scheduler_(clock_) {
+    // SIGTERM and SIGINT are ours (quit_), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw Error(std::string("Cannot open the window: ") + SDL_GetError());
     if (FellBackOnNoDisplay()) {
@@ -178,8 +181,7 @@ class SdlBackend : public Backend {
     std::cerr << (caption_.empty() ? "" : caption_ + ": ") << utf8 << '\n';
     // Before the window is shown (start-up) the box stands alone.
     const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption_.c_str(), utf8.c_str(),
-                             shown ? window_ : nullptr);
+    quit_.ShowErrorBox(caption_, utf8, shown ? window_ : nullptr);
   }
 
   void SetEvents(WindowEvents events) override { events_ = std::move(events); }
@@ -188,6 +190,11 @@ class SdlBackend : public Backend {
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
     while (!closed_) {
+      // Told to end (SIGTERM, SIGINT): the window closes as if the player had closed it.
+      if (quit_.Requested()) {
+        RequestClose();
+        break;
+      }
       scheduler_.RunDue();
       if (closed_) break;
       SDL_Event event;
@@ -273,6 +280,8 @@ class SdlBackend : public Backend {
     }
   }
 
+  // First made and last gone: the signals are taken before SDL starts a thread of its own.
+  detail::QuitSignals quit_;
   WallClock clock_;
   Scheduler scheduler_;
   SDL_Window* window_ = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+// Internal to the platform library: SIGTERM and SIGINT as a request to close the window.
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace platform::detail {
+
+// From its creation the two signals are blocked in this thread and in every thread made after
+// it (SDL's own included); one watching thread takes them. It only notes the request and wakes
+// whoever waits: the event loop (an SDL_QUIT event) and an error box being shown (its pipe).
+// The window then closes the ordinary way, FormClose and all, between two handlers, so nothing
+// the game writes is cut in half.
+class QuitSignals {
+ public:
+  QuitSignals();
+  ~QuitSignals();
+  QuitSignals(const QuitSignals&) = delete;
+  QuitSignals& operator=(const QuitSignals&) = delete;
+
+  bool Requested() const { return requested_; }
+
+  // Shows a modal error box and waits until the player closes it or a quit is requested; then
+  // the box is taken down. The wait holds the event loop, as a modal box does.
+  void ShowErrorBox(const std::string& caption, const std::string& text, SDL_Window* parent);
+
+ private:
+  void Watch();
+
+  sigset_t signals_;
+  sigset_t previous_mask_;
+  std::atomic<bool> requested_{false};
+  std::atomic<bool> stopping_{false};
+  int wake_[2] = {-1, -1};  // the watcher and the box's thread write here, the waiter reads
+  std::thread watcher_;
+};
+
+}  // namespace platform::detail
