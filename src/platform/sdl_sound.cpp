@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/detail/wav_length.h"
 #include "platform/error.h"
 
@@ -18,6 +21,31 @@ constexpr int kMixerChannels = 32;
 constexpr int kRate = 44100;
 constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 1;
+
+// Headroom. Every channel plays at half its level, so the 16-bit mix has room for twice a
+// file's full scale before it clips; the mixed sound is then brought up again to 0.8 of the
+// files' level and goes through a peak limiter whose ceiling stands below -1 dBFS. A battle at
+// its loudest (music, both big blasts, explosions on every channel, shells) no longer reaches
+// full scale, and ordinary passages are only a little quieter than before.
+constexpr int kChannelVolume = MIX_MAX_VOLUME / 2;
+constexpr float kMakeUp = 1.6f;
+constexpr float kCeiling = 0.84f;  // -1.5 dBFS
+// The limiter lets go over about a tenth of a second.
+const float kRelease = std::exp(-1.0f / (0.1f * kRate));
+
+// A peak limiter without look-ahead: the envelope follows a louder sample at once, so no
+// sample leaves above the ceiling, and falls back smoothly.
+void Limit(void* state, Uint8* stream, int bytes) {
+  float& envelope = *static_cast<float*>(state);
+  auto* samples = reinterpret_cast<Sint16*>(stream);
+  for (int i = 0; i < bytes / 2; ++i) {
+    const float x = samples[i] * (kMakeUp / 32768.0f);
+    envelope = std::max(std::fabs(x), envelope * kRelease);
+    const float y = envelope > kCeiling ? x * (kCeiling / envelope) : x;
+    samples[i] = static_cast<Sint16>(std::lrint(y * 32767.0f));
+  }
+}
+
 }  // namespace
 
 AudioDevice::AudioDevice() {
@@ -32,11 +60,14 @@ AudioDevice::AudioDevice() {
   }
   open_ = true;
   allocated_ = Mix_AllocateChannels(kMixerChannels);
+  Mix_MasterVolume(kChannelVolume);
+  Mix_SetPostMix(&Limit, &envelope_);
 }
 
 AudioDevice::~AudioDevice() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

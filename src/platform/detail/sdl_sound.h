@@ -24,6 +24,7 @@ class AudioDevice {
   std::string failure_;
   int allocated_ = 0;
   int next_channel_ = 0;
+  float envelope_ = 0;  // the limiter's, on the mixer's thread
 };
 
 std::unique_ptr<SoundChannel> NewMixerChannel(const std::shared_ptr<AudioDevice>& device);
