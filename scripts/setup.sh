@@ -55,8 +55,8 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 
-echo "setup.sh: installing ${#missing[@]} Debian packages and what they need (a few hundred"
-echo "packages, a few hundred MB; about a minute on a fast connection):"
+echo "setup.sh: installing ${#missing[@]} Debian packages and what they need (on a fresh Debian 12,"
+echo "321 packages: 242 MB to download, 1 GB on disk, 40 s once downloaded):"
 echo "    ${missing[*]}"
 if [ ${#sudo[@]} -gt 0 ]; then
   echo "sudo asks for the password of $user once."
