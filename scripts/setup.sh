@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick
   clang libclang-rt-14-dev
+  desktop-file-utils appstream man-db groff dpkg-dev lintian file
 )
 
 # A build folder configured before the build moved to Ninja keeps "Unix Makefiles" in its

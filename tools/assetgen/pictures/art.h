@@ -212,4 +212,7 @@ void AddBase(Pictures& list, const Sources& src);
 // The letters and panel symbols.
 void AddGlyphs(Pictures& list, const Sources& src);
 
+// The desktop icon, size x size, drawn from the fighter's shape.
+platform::Picture DrawIcon(const Sources& src, int size);
+
 }  // namespace art

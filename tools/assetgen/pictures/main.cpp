@@ -2,11 +2,15 @@
 // image lists.
 //   irventa-pictures ASSETS_DIR OUT_DIR FONT_DIR [--png DIR]
 // --png also writes each picture as a PNG, for looking at single images.
+//   irventa-pictures --icons ASSETS_DIR ICON_DIR SIZE...
+// draws the desktop icon at each size, ICON_DIR/NxN/apps/irventa.png as the icon theme lays out.
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,8 +48,7 @@ const List kLists[] = {
     {"meteor.dxg", art::AddMeteors},
 };
 
-void WritePng(const std::filesystem::path& dir, const std::string& list,
-              const platform::Picture& p) {
+void WritePngFile(const std::filesystem::path& file, const platform::Picture& p) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.Width, p.Height);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
@@ -58,56 +61,97 @@ void WritePng(const std::filesystem::path& dir, const std::string& list,
           (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
     }
   cairo_surface_mark_dirty(s);
+  const cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + file.string() + ": " +
+                             cairo_status_to_string(status));
+}
+
+void WritePng(const std::filesystem::path& dir, const std::string& list,
+              const platform::Picture& p) {
   // Glyph names are single characters, some not allowed in file names: use their codes.
   std::string name = p.Name;
   if (name.size() == 1) name = "glyph" + std::to_string(static_cast<unsigned char>(name[0]));
-  std::filesystem::path file = dir / (list + "-" + name + ".png");
-  cairo_surface_write_to_png(s, file.c_str());
-  cairo_surface_destroy(s);
+  WritePngFile(dir / (list + "-" + name + ".png"), p);
+}
+
+art::Sources LoadSources(const std::filesystem::path& assets) {
+  art::Sources src;
+  src.palette.Load(assets / "palette.txt");
+  src.texts.Load(assets / "texts.txt");
+  src.shapes.Load(assets / "shapes.txt");
+  return src;
+}
+
+void WriteIcons(const std::filesystem::path& assets, const std::filesystem::path& out,
+                const std::vector<int>& sizes) {
+  const art::Sources src = LoadSources(assets);
+  for (int size : sizes) {
+    const std::string n = std::to_string(size);
+    const std::filesystem::path dir = out / (n + "x" + n) / "apps";
+    std::filesystem::create_directories(dir);
+    WritePngFile(dir / "irventa.png.part", art::DrawIcon(src, size));
+    std::filesystem::rename(dir / "irventa.png.part", dir / "irventa.png");
+  }
+}
+
+// Draws what the command line asks for; a broken source or a failed write throws.
+int Run(int argc, char** argv) {
+  if (argc >= 5 && std::string(argv[1]) == "--icons") {
+    std::vector<int> sizes;
+    for (int i = 4; i < argc; ++i) {
+      const int size = std::atoi(argv[i]);
+      if (size < 1 || size > 1024) throw std::runtime_error(std::string("bad size ") + argv[i]);
+      sizes.push_back(size);
+    }
+    WriteIcons(argv[2], argv[3], sizes);
+    return 0;
+  }
+  if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--png")) {
+    std::fprintf(stderr,
+                 "usage: %s ASSETS_DIR OUT_DIR FONT_DIR [--png DIR]\n"
+                 "       %s --icons ASSETS_DIR ICON_DIR SIZE...\n",
+                 argv[0], argv[0]);
+    return 2;
+  }
+  const std::filesystem::path assets = argv[1], out = argv[2];
+  const art::Sources src = LoadSources(assets);
+  art::LoadFonts(argv[3]);
+  // Every list is drawn before any is written, so a broken source leaves the lists of the
+  // last good build in place rather than a mixture.
+  std::vector<art::Pictures> drawn;
+  for (const List& list : kLists) {
+    art::Pictures& pictures = drawn.emplace_back();
+    list.fill(pictures, src);
+    for (platform::Picture& p : pictures) {
+      if (argc == 6) {
+        std::filesystem::create_directories(argv[5]);
+        WritePng(argv[5], std::filesystem::path(list.file).stem(), p);
+      }
+      p.Name = platform::Utf8To1251(p.Name);  // the lists hold their names in 1251
+    }
+  }
+  std::filesystem::create_directories(out);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    // Written beside the target and renamed, so a failed write leaves no half-written list.
+    const std::filesystem::path target = out / kLists[i].file;
+    const std::filesystem::path temp = out / (std::string(kLists[i].file) + ".part");
+    platform::WriteDxgFile(temp.string(), drawn[i]);
+    std::filesystem::rename(temp, target);
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--png")) {
-    std::fprintf(stderr, "usage: %s ASSETS_DIR OUT_DIR FONT_DIR [--png DIR]\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path assets = argv[1], out = argv[2];
   try {
-    art::Sources src;
-    src.palette.Load(assets / "palette.txt");
-    src.texts.Load(assets / "texts.txt");
-    src.shapes.Load(assets / "shapes.txt");
-    art::LoadFonts(argv[3]);
-    // Every list is drawn before any is written, so a broken source leaves the lists of the
-    // last good build in place rather than a mixture.
-    std::vector<art::Pictures> drawn;
-    for (const List& list : kLists) {
-      art::Pictures& pictures = drawn.emplace_back();
-      list.fill(pictures, src);
-      for (platform::Picture& p : pictures) {
-        if (argc == 6) {
-          std::filesystem::create_directories(argv[5]);
-          WritePng(argv[5], std::filesystem::path(list.file).stem(), p);
-        }
-        p.Name = platform::Utf8To1251(p.Name);  // the lists hold their names in 1251
-      }
-    }
-    std::filesystem::create_directories(out);
-    for (size_t i = 0; i < drawn.size(); ++i) {
-      // Written beside the target and renamed, so a failed write leaves no half-written list.
-      const std::filesystem::path target = out / kLists[i].file;
-      const std::filesystem::path temp = out / (std::string(kLists[i].file) + ".part");
-      platform::WriteDxgFile(temp.string(), drawn[i]);
-      std::filesystem::rename(temp, target);
-    }
+    return Run(argc, argv);
   } catch (const art::SourceError& e) {
     std::fprintf(stderr, "irventa-pictures: %s\n", e.message.c_str());
-    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "irventa-pictures: %s\n", e.what());
-    return 1;
   }
-  return 0;
+  return 1;
 }
