@@ -6,7 +6,8 @@
 //
 // Prints one line: "window MS mapped MS picture MS" (milliseconds from just before exec), and
 // exits 1 when no picture came in time. The program's window is the top-level window whose
-// _NET_WM_PID is the child's pid, so nothing else on the display is mistaken for it.
+// _NET_WM_PID is the child's pid, so nothing else on the display is mistaken for it, or, for a
+// program that names no pid, a new top-level window without one.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -48,21 +50,48 @@ bool HasPid(Display* d, Window w, pid_t pid) {
   return same;
 }
 
+bool HasAnyPid(Display* d, Window w) {
+  static const Atom net_wm_pid = XInternAtom(d, "_NET_WM_PID", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  const bool has = XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format,
+                                      &count, &after, &data) == Success &&
+                   data && count == 1;
+  if (data) XFree(data);
+  return has;
+}
+
 bool Viewable(Display* d, Window w) {
   XWindowAttributes a;
   return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
 }
 
+// The top-level windows there are before the program starts.
+std::set<Window> TopLevelWindows(Display* d) {
+  std::set<Window> windows;
+  Window root_return, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count))
+    windows.insert(children, children + count);
+  if (children) XFree(children);
+  return windows;
+}
+
 // The program's top-level window, a mapped one first: SDL may make its window anew while it
-// chooses a renderer, so the first window seen need not be the one that is shown.
-Window FindWindowOf(Display* d, pid_t pid, bool& mapped) {
+// chooses a renderer, so the first window seen need not be the one that is shown. A program
+// that does not name its pid on its window (plain Xlib games) owns the new top-level windows:
+// the display is the measurement's own, nothing else starts there meanwhile.
+Window FindWindowOf(Display* d, pid_t pid, const std::set<Window>& before, bool& mapped) {
   Window root_return, parent, *children = nullptr;
   unsigned int count = 0;
   mapped = false;
   if (!XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count)) return 0;
   Window found = 0;
   for (unsigned int i = 0; i < count && !mapped; ++i) {
-    if (!HasPid(d, children[i], pid)) continue;
+    if (!HasPid(d, children[i], pid) && (HasAnyPid(d, children[i]) || before.count(children[i])))
+      continue;
     found = children[i];
     mapped = Viewable(d, found);
   }
@@ -102,6 +131,7 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(IgnoreErrors);
 
+  const std::set<Window> before = TopLevelWindows(d);
   const double start = NowMs();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -119,7 +149,7 @@ int main(int argc, char** argv) {
     }
     if (mapped_ms < 0) {
       bool mapped = false;
-      w = FindWindowOf(d, pid, mapped);
+      w = FindWindowOf(d, pid, before, mapped);
       if (w && window_ms < 0) window_ms = NowMs() - start;
       if (mapped) mapped_ms = NowMs() - start;
     }

@@ -1,41 +1,85 @@
 #!/usr/bin/env bash
-# The real binary in a real X server, measured from outside: the start-up to the first picture,
-# the renderer it picks, its CPU use in the menu and in a battle with the X server's share
-# beside it, and its peak memory. Starts its own Xvfb on a free display and ends every process
-# it started.
+# The real binary in a real X server, measured from outside and side by side with the peers a
+# Linux player would pick instead (whichever of xgalaga, xgalaga++, kobodeluxe and starfighter
+# are installed from Debian): start-up to the first picture, CPU in the menu and in a
+# sustained battle with the X server's share beside it, peak memory and the shared libraries
+# mapped. Interleaved: every round measures every program once, so a load that comes and goes
+# on the machine falls on all of them alike; each figure is the median over the rounds.
 #
-# Usage: bench/measure_window.sh BUILD_DIR [SECONDS] [--with-opengl]
-#   BUILD_DIR     a build of the project (its run/irventa, run/ files and bin/game_window_probe)
-#   SECONDS       how long each CPU sample runs (default 20)
-#   --with-opengl also measures menu and battle with SDL's OpenGL renderer forced on, for
-#                 comparison with the renderer the game picks
+# Usage: bench/measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S]
+#                                [--long-battle MINUTES] [--only NAME] [--shots DIR]
+#   BUILD_DIR      a build of the project (run/irventa, run/ files, bin/irventa-bench and
+#                  bin/game_window_probe)
+#   --rounds N     rounds of the whole set (default 5)
+#   --starts N     start-ups of each program in each round (default 3: 15 over 5 rounds)
+#   --seconds S    how long each CPU sample runs (default 20)
+#   --long-battle M  afterwards the game alone fights M minutes and its peak memory is read
+#   --only NAME    measure one program (game, xgalaga, xgalaga++, kobodeluxe, starfighter)
+#   --shots DIR    a picture of each session's battle at its end, to see that each fought
 #
-# Sound: SDL's dummy audio driver. The game still opens its 26 channels and decodes every file
-# into them, and the dummy device pulls the mixed sound at the device's pace, so loading and
-# mixing are counted; only the sound card is missing, whose cost depends on the desktop's sound
-# server rather than on the game.
+# The game's battles are fought by bin/irventa-bench: the game's own main, rules and libraries
+# with two additions (bench/battle/keep_alive.cpp): the ship's energy is put back after every
+# logic step, so the battle lasts, and a line a second tells the frames flipped and presented
+# and the game state. The measurement fails when any second of a battle sample shows fewer
+# than 45 frames presented, another state than the battle, or a ship lost. Start-up is the
+# unchanged run/irventa.
+#
+# Sound: SDL's dummy audio driver for every SDL program (xgalaga: -nosound). The game still
+# opens its 26 channels and decodes its files, and the dummy device pulls the mixed sound at
+# the device's pace, so loading and mixing are counted; only the sound card is missing.
 set -euo pipefail
 
-build=${1:?usage: measure_window.sh BUILD_DIR [SECONDS] [--with-opengl]}
-seconds=20
-with_opengl=0
-for a in "${@:2}"; do
-  case $a in
-    --with-opengl) with_opengl=1 ;;
-    *) seconds=$a ;;
+build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--long-battle M] [--only NAME] [--shots DIR]}
+shift
+rounds=5 starts=3 seconds=20 long_battle=0 only= shots=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --starts) starts=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --long-battle) long_battle=$2; shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd)
 game=$build/run/irventa
+bench_game=$build/bin/irventa-bench
 probe=$build/bin/game_window_probe
-for f in "$game" "$probe"; do
-  [ -x "$f" ] || { echo "missing $f (build the irventa and game_window_probe targets)" >&2; exit 2; }
+for f in "$game" "$bench_game" "$probe"; do
+  [ -x "$f" ] || { echo "missing $f (build the irventa, irventa-bench and game_window_probe targets)" >&2; exit 2; }
 done
 for t in Xvfb xdotool; do
   command -v $t >/dev/null || { echo "missing $t (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
+# Each program: how it starts, the keys from its menu into a battle, its fire key, and whether
+# its window names its pid. Peers that are not installed are left out.
+declare -A start_cmd session_cmd battle_keys fire_key
+names=(game)
+start_cmd[game]=$game
+session_cmd[game]=$bench_game
+battle_keys[game]="Return"
+fire_key[game]=space
+add_peer() {  # add_peer NAME BINARY "ARGS" "KEYS" FIRE
+  [ -x "$2" ] || return 0
+  names+=("$1")
+  start_cmd[$1]="$2 $3"
+  session_cmd[$1]="$2 $3"
+  battle_keys[$1]=$4
+  fire_key[$1]=$5
+}
+add_peer xgalaga /usr/games/xgalaga "-window -nosound -keyboard" "k" space
+add_peer xgalaga++ /usr/games/xgalaga++ "" "s" space
+add_peer kobodeluxe /usr/games/kobodl "" "Return Return Return Return" Control_L
+add_peer starfighter /usr/games/starfighter "" "Return Return wait:1 Return wait:1 Escape" Control_L
+if [ -n "$only" ]; then
+  [ -n "${start_cmd[$only]:-}" ] || { echo "$only is not installed or not known" >&2; exit 2; }
+  names=("$only")
+fi
+
+work=$(mktemp -d /tmp/measure-window.XXXXXX)
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -46,8 +90,9 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/../scripts/own-xvfb.sh"
-copy_run_files "$build/run" "$work"
-cd "$work"
+mkdir -p "$work/run"
+copy_run_files "$build/run" "$work/run"
+cd "$work/run"
 start_own_xvfb "$work/xvfb.log" || exit 1
 export SDL_AUDIODRIVER=dummy
 
@@ -56,82 +101,168 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 now() { date +%s.%N; }
 percent() {  # percent TICKS0 TICKS1 T0 T1
   awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" -v hz="$ticks_per_s" \
-    'BEGIN { printf "%.1f", (b - a) / hz / (t1 - t0) * 100 }'
+    'BEGIN { printf "%.2f", (b - a) / hz / (t1 - t0) * 100 }'
+}
+# Every figure goes into results as "NAME FIGURE VALUE", one line each round.
+results=$work/results.txt
+: >"$results"
+record() { echo "$1 $2 $3" >>"$results"; }
+
+# A fresh home for each peer's first session, kept over the rounds (their settings and
+# scores never touch the user's; the same home each round, so the same menus).
+home_of() { mkdir -p "$work/home/$1" && echo "$work/home/$1"; }
+
+startups() {  # startups NAME
+  local out mapped picture
+  for _ in $(seq "$starts"); do
+    # shellcheck disable=SC2086
+    if out=$(HOME=$(home_of "$1") "$probe" --timeout 10 ${start_cmd[$1]} 2>>"$work/probe.log"); then
+      # The peers print their own lines too: the probe's is the one that starts "window".
+      read -r _ _ _ mapped _ picture <<<"$(grep '^window ' <<<"$out")"
+      record "$1" mapped "$mapped"
+      record "$1" picture "$picture"
+    fi
+  done
 }
 
-echo "display $display, CPU samples of ${seconds} s"
-
-# Start-up: exec to the first picture that is not all black, ten times.
-: >"$work/startup.txt"
-for _ in $(seq 10); do
-  "$probe" --timeout 10 "$game" >>"$work/startup.txt" 2>>"$work/probe.log" || true
-done
-awk '$6 >= 0 { w[++n] = $2; m[n] = $4; p[n] = $6 }
-  function median(a, n,   i, j, t) {
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  END {
-    if (!n) { print "start-up: no picture appeared"; exit }
-    lo = hi = p[1]; for (i = 1; i <= n; i++) { if (p[i] < lo) lo = p[i]; if (p[i] > hi) hi = p[i] }
-    printf "start-up to the first picture: median %.1f ms (%.1f .. %.1f over %d runs); window made %.1f ms, mapped %.1f ms\n",
-      median(p, n), lo, hi, n, median(w, n), median(m, n)
-  }' "$work/startup.txt"
-
-# The renderer the game picks here (the game prints it when asked; it changes nothing else).
-IRVENTA_SHOW_RENDERER=1 timeout 3 "$game" >"$work/renderer.log" 2>&1 || true
-echo "renderer picked: $(sed -n 's/^renderer: //p' "$work/renderer.log" | head -n 1)"
-
-start_game() {
-  "$game" >"$work/game.log" 2>&1 &
+start_session() {  # start_session NAME
+  # shellcheck disable=SC2086
+  HOME=$(home_of "$1") ${session_cmd[$1]} >"$work/session.log" 2>&1 &
   game_pid=$!
   win=
   for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+    # The display is this measurement's own: its one visible window is the program's (plain
+    # Xlib games name no pid on it, and xdotool's search by pid misses SDL's windows here).
+    for how in "--class ." "--name ." "--pid $game_pid"; do
+      # shellcheck disable=SC2086
+      win=$(xdotool search --onlyvisible $how 2>/dev/null | head -n 1) && [ -n "$win" ] && break 2
+    done
     sleep 0.1
   done
-  [ -n "$win" ] || { echo "no window appeared" >&2; exit 1; }
+  [ -n "$win" ] || { echo "$1: no window appeared" >&2; exit 1; }
   xdotool windowfocus --sync "$win" >/dev/null 2>&1 || true
   sleep 2  # start-up over, the menu settled
 }
-stop_game() {
+stop_session() {
   kill "$game_pid" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
   game_pid=
 }
 
-# Prints "game G% X X%" over SECONDS while the command given runs the session.
-sample() {
-  local g0 x0 t0 g1 x1 t1
+sample() {  # sample NAME WHAT COMMAND...: game and X server CPU while the command runs
+  local name=$1 what=$2 g0 x0 t0 g1 x1 t1
+  shift 2
   g0=$(cpu_ticks "$game_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$(now)
   "$@"
   g1=$(cpu_ticks "$game_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$(now)
-  echo "game $(percent "$g0" "$g1" "$t0" "$t1") % of a core, X server $(percent "$x0" "$x1" "$t0" "$t1") %"
+  record "$name" "$what" "$(percent "$g0" "$g1" "$t0" "$t1")"
+  record "$name" "$what+X" "$(awk -v a="$(percent "$g0" "$g1" "$t0" "$t1")" \
+    -v b="$(percent "$x0" "$x1" "$t0" "$t1")" 'BEGIN { printf "%.2f", a + b }')"
 }
 idle() { sleep "$seconds"; }
-# A battle as a player fights it: Space held, the ship weaving left and right every second.
+# A battle as a player fights it: fire held, the ship weaving left and right every half second.
 fight() {
-  local end
+  local fire=$1 end
   end=$(awk -v s="$seconds" -v t="$(now)" 'BEGIN { printf "%.3f", t + s }')
-  xdotool keydown --window "$win" space
+  xdotool keydown "$fire"
   while awk -v e="$end" -v t="$(now)" 'BEGIN { exit !(t < e) }'; do
-    xdotool keydown --window "$win" Left; sleep 0.5; xdotool keyup --window "$win" Left
-    xdotool keydown --window "$win" Right; sleep 0.5; xdotool keyup --window "$win" Right
+    xdotool keydown Left; sleep 0.5; xdotool keyup Left
+    xdotool keydown Right; sleep 0.5; xdotool keyup Right
   done
-  xdotool keyup --window "$win" space
+  xdotool keyup "$fire"
 }
 
-measure_session() {  # measure_session LABEL
-  start_game
-  echo "$1 menu: $(sample idle)"
-  xdotool key --window "$win" Return  # the menu's first item: a new game
+# The game's own report proves its battle: every whole second of the sample fought, presented.
+check_battle() {  # check_battle FIRST_LINE
+  local bad
+  bad=$(tail -n +"$1" "$work/session.log" | awk '
+    $1 == "bench" && $2 == "second" {
+      n++
+      if (lives == "") lives = $7
+      if ($5 != 2 || $7 != lives || $11 < 45) { print "second " $3 ": state " $5 ", lives " $7 ", " $11 " presented"; bad = 1 }
+    }
+    END { if (n < 3) print "only " n " seconds reported" }')
+  if [ -n "$bad" ]; then
+    echo "the battle did not last: $bad" >&2
+    exit 1
+  fi
+}
+
+session() {  # session NAME ROUND
+  local name=$1 first k
+  start_session "$name"
+  sample "$name" menu idle
+  for k in ${battle_keys[$name]}; do
+    case $k in
+      wait:*) sleep "${k#wait:}" ;;  # an opening that must end first
+      *) xdotool key "$k"; sleep 1 ;;
+    esac
+  done
+  first=$(($(wc -l <"$work/session.log") + 1))
+  sample "$name" battle fight "${fire_key[$name]}"
+  [ "$name" = game ] && check_battle "$first"
+  [ -n "$shots" ] && import -window root -crop 1024x768+0+0 "$shots/$name-$2.png" 2>/dev/null
+  record "$name" peak "$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status")"
+  record "$name" libraries "$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$game_pid/maps" | sort -u | wc -l)"
+  stop_session
+}
+
+echo "display $display, ${rounds} rounds, ${starts} start-ups each, CPU samples of ${seconds} s; programs: ${names[*]}"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+for round in $(seq "$rounds"); do
+  for name in "${names[@]}"; do
+    startups "$name"
+    session "$name" "$round"
+  done
+  echo "round $round done"
+done
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# The table: medians, and each figure's ratio to the best peer's (lower is better everywhere).
+awk -v names="${names[*]}" '
+  { v[$1 SUBSEP $2] = v[$1 SUBSEP $2] " " $3 }
+  function median(list,   a, n, i, j, t) {
+    n = split(list, a, " ")
+    if (!n) return ""
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  END {
+    n = split(names, name, " ")
+    split("picture mapped menu menu+X battle battle+X peak libraries", fig, " ")
+    label["picture"] = "exec -> first non-black picture (ms)"; label["mapped"] = "exec -> window mapped (ms)"
+    label["menu"] = "CPU in the menu, game (%)"; label["menu+X"] = "CPU in the menu, game + X (%)"
+    label["battle"] = "CPU in battle, game (%)"; label["battle+X"] = "CPU in battle, game + X (%)"
+    label["peak"] = "peak memory, VmHWM (MiB)"; label["libraries"] = "shared libraries mapped"
+    printf "\n| figure |"; for (i = 1; i <= n; i++) printf " %s |", name[i]; printf " game / best peer |\n"
+    printf "|---|"; for (i = 1; i <= n; i++) printf "---|"; printf "---|\n"
+    for (f = 1; f <= 8; f++) {
+      printf "| %s |", label[fig[f]]
+      best = ""
+      for (i = 1; i <= n; i++) {
+        m = median(v[name[i] SUBSEP fig[f]])
+        printf " %s |", m == "" ? "-" : m
+        if (i == 1) g = m
+        else if (m != "" && (best == "" || m + 0 < best + 0)) best = m
+      }
+      if (best == "" || g == "") printf " - |\n"
+      else if (best + 0 == 0) printf " best peer 0 |\n"
+      else printf " %.2f |\n", g / best
+    }
+  }' "$results"
+echo
+echo "every figure a median over the rounds (start-ups: over $((rounds * starts)) starts)"
+
+if [ "$long_battle" != 0 ]; then
+  start_session game
+  xdotool key Return
   sleep 1
-  echo "$1 battle: $(sample fight)"
-  echo "$1 peak memory: $(awk '/^VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$game_pid/status")"
-  stop_game
-}
-
-measure_session "game"
-if [ "$with_opengl" = 1 ]; then
-  SDL_RENDER_DRIVER=opengl measure_session "forced opengl"
+  first=$(($(wc -l <"$work/session.log") + 1))
+  seconds=$((long_battle * 60))
+  sample game long fight space
+  check_battle "$first"
+  echo "the game after ${long_battle} minutes of battle: peak memory $(awk '/^VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$game_pid/status"), CPU $(awk '$2 == "long" { print $3 }' "$results") % (game), $(awk '$2 == "long+X" { print $3 }' "$results") % (game + X)"
+  stop_session
 fi

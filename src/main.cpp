@@ -10,6 +10,11 @@
 #include "platform/game_dirs.h"
 #include "shell/form.h"
 
+#ifdef IRVENTA_BENCH_HOOKS
+// The measurements' build only (bench/battle): a battle that lasts, and a report of its frames.
+void InstallBenchHooks(TForm1& form);
+#endif
+
 int main() {
   // The window system reads the caption in the user's character set; the game's own texts are
   // 1251 bytes and never depend on it.
@@ -25,6 +30,9 @@ int main() {
   {
     TForm1 form(*backend);
     Form1 = &form;
+#ifdef IRVENTA_BENCH_HOOKS
+    InstallBenchHooks(form);
+#endif
     // A file that fails at start-up is reported, and the window stays open without the menu.
     backend->Guarded([] { Form1->FormCreate(); });
     backend->Run();  // closing the window runs FormClose

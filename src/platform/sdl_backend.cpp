@@ -77,7 +77,10 @@ class WindowSurface : public detail::RenderSurface {
   // frame to frame) is not presented again: the window still shows it.
   void Flip() override {
     if (!target_) return;
-    if (RenderFrame(true)) Present();
+    if (RenderFrame(true)) {
+      Present();
+      ++presents_;
+    }
     ++flips_;
   }
 
@@ -110,6 +113,7 @@ class WindowSurface : public detail::RenderSurface {
   }
 
   const std::string& RendererName() const { return renderer_name_; }
+  int64_t PresentCount() const override { return presents_; }
 
  private:
   void DropTarget() {
@@ -119,6 +123,7 @@ class WindowSurface : public detail::RenderSurface {
   SDL_Window* window_;
   SDL_Texture* target_ = nullptr;
   std::string renderer_name_;
+  int64_t presents_ = 0;
 };
 
 // Without a display SDL falls back on a video driver that shows nothing, and the game would

@@ -30,6 +30,8 @@ class Surface {
   void SaveSnapshotPng(const std::string& path) const;
   // Frames flipped so far.
   virtual int64_t FlipCount() const = 0;
+  // Frames that reached the screen: a window leaves out a frame that repeats the one shown.
+  virtual int64_t PresentCount() const { return FlipCount(); }
 };
 
 // The software surface of the headless backend (also used by tests and benchmarks).
