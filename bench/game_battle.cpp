@@ -19,6 +19,7 @@
 #include "missions/new_game.h"
 #include "missions/waves.h"
 #include "platform/backend.h"
+#include "platform/keys.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "shell/form.h"
@@ -35,10 +36,10 @@ namespace {
 // The program as it starts: a headless window, TForm1, FormCreate in the run directory.
 class Game {
  public:
-  Game() {
+  explicit Game(platform::FrameDrawing drawing = platform::FrameDrawing::Whole) {
     ResetWorld();
     ResetSound();
-    backend_ = platform::CreateHeadlessBackend(642, 450);
+    backend_ = platform::CreateHeadlessBackend(642, 450, drawing);
     form_ = std::make_unique<TForm1>(*backend_);
     Form1 = form_.get();
     backend_->Guarded([] { Form1->FormCreate(); });
@@ -371,3 +372,33 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+// One second of a sustained battle of wave 1 as the window plays it (66 logic steps, 50
+// frames), Space held and the ship weaving, its energy kept full: the frames drawn whole and
+// drawn in changed boxes only.
+template <platform::FrameDrawing drawing>
+void BM_BattleSecond(benchmark::State& state) {
+  Game game(drawing);
+  game.Backend().Guarded([] {
+    GameState = Battle;
+    NewGame();
+  });
+  game.Backend().SendKeyDown(platform::VK_SPACE);
+  int second = 0;
+  const int64_t pixels0 = game.Form().DXDraw1.PixelsPresented();
+  for (auto _ : state) {
+    const int key = ++second % 2 ? platform::VK_RIGHT : platform::VK_LEFT;
+    game.Backend().SendKeyDown(key);
+    for (int i = 0; i < 50; ++i) {
+      game.Backend().Advance(20);
+      Ship.Energy = 10;
+    }
+    game.Backend().SendKeyUp(key);
+    if (GameState != Battle) state.SkipWithError("the battle ended");
+  }
+  state.counters["px/frame"] =
+      static_cast<double>(game.Form().DXDraw1.PixelsPresented() - pixels0) /
+      (50.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BattleSecond<platform::FrameDrawing::Whole>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleSecond<platform::FrameDrawing::ChangedBoxes>)->Unit(benchmark::kMillisecond);

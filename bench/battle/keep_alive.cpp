@@ -3,7 +3,7 @@
 //  - The ship never dies: after every logic step of a battle its energy is put back to full,
 //    so a sustained battle is really measured, never a frozen game-over screen.
 //  - Once a second, a line on stderr tells what the window did in that second:
-//      bench second S state G lives L frames F presents P
+//      bench second S state G lives L frames F presents P pixels X
 //    so the measurement can prove the battle went on, frame after frame, to its end.
 #include <chrono>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "world/world.h"
 
 namespace {
-constexpr int kFullEnergy = 10;
+constexpr int kFullEnergy = 20;  // a shield upgraded in full: two rams at once still leave it
 }
 
 void InstallBenchHooks(TForm1& form) {
@@ -31,7 +31,7 @@ void InstallBenchHooks(TForm1& form) {
   struct Seconds {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int second = 0;
-    int64_t flips = 0, presents = 0;
+    int64_t flips = 0, presents = 0, pixels = 0;
   };
   auto seen = std::make_shared<Seconds>();
   auto frame = form.DXTimer1.OnTimer;
@@ -41,12 +41,15 @@ void InstallBenchHooks(TForm1& form) {
     const int s =
         static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
     if (s == seen->second) return;
-    const int64_t f = form.DXDraw1.FlipCount(), p = form.DXDraw1.PresentCount();
-    std::fprintf(stderr, "bench second %d state %d lives %d frames %lld presents %lld\n", s,
-                 GameState, Ship.Lives, static_cast<long long>(f - seen->flips),
-                 static_cast<long long>(p - seen->presents));
+    const int64_t f = form.DXDraw1.FlipCount(), p = form.DXDraw1.PresentCount(),
+                  px = form.DXDraw1.PixelsPresented();
+    std::fprintf(
+        stderr, "bench second %d state %d lives %d frames %lld presents %lld pixels %lld\n", s,
+        GameState, Ship.Lives, static_cast<long long>(f - seen->flips),
+        static_cast<long long>(p - seen->presents), static_cast<long long>(px - seen->pixels));
     seen->second = s;
     seen->flips = f;
     seen->presents = p;
+    seen->pixels = px;
   };
 }

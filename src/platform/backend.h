@@ -77,6 +77,7 @@ class HeadlessBackend : public Backend {
 };
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height);
-std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(int width, int height);
+std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(int width, int height,
+                                                       FrameDrawing drawing = FrameDrawing::Whole);
 
 }  // namespace platform

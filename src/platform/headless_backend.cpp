@@ -82,9 +82,9 @@ class HeadlessChannel : public SoundChannel {
 
 class Headless : public HeadlessBackend {
  public:
-  Headless(int width, int height)
+  Headless(int width, int height, FrameDrawing drawing)
       : shared_(std::make_shared<HeadlessShared>()),
-        surface_(CreateSoftwareSurface(width, height)),
+        surface_(CreateSoftwareSurface(width, height, drawing)),
         scheduler_(shared_->clock) {
     scheduler_.Dispatch = [this](const std::function<void()>& fn) { Guarded(fn); };
   }
@@ -140,8 +140,9 @@ class Headless : public HeadlessBackend {
 
 }  // namespace
 
-std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(int width, int height) {
-  return std::make_unique<Headless>(width, height);
+std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(int width, int height,
+                                                       FrameDrawing drawing) {
+  return std::make_unique<Headless>(width, height, drawing);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/detail/render_surface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/dxg.h"
@@ -17,6 +19,7 @@ struct CachedTexture {
   std::weak_ptr<SDL_Renderer*> life;
   SDL_Texture* texture = nullptr;
   bool opaque = false;  // every alpha of the picture is 255
+  int width = 0, height = 0;
   ~CachedTexture() {
     if (texture && !life.expired()) SDL_DestroyTexture(texture);
   }
@@ -67,19 +70,170 @@ void RenderSurface::FillNow(uint32_t rgb) {
   SDL_RenderClear(renderer_);
 }
 
-bool RenderSurface::RenderFrame(bool skip_repeat) {
-  // A frame that starts by filling the surface and then draws the very same pictures in the
-  // very same boxes as the frame on the back surface would give the same pixels. The drawn
-  // frame holds its textures, so an equal texture is the same picture, never a new one made
-  // where an old one was.
-  const bool repeated =
-      skip_repeat && !pending_.empty() && !pending_.front().texture && pending_ == drawn_;
-  if (!repeated) {
-    for (const Step& step : pending_) Render(step);
-    drawn_.swap(pending_);
+void RenderSurface::RenderAll() {
+  for (const Step& step : pending_) Render(step);
+}
+
+Changed RenderSurface::RenderFrame(bool skip_repeat) {
+  Changed changed;
+  const bool fills = !pending_.empty() && !pending_.front().texture;
+  if (!changed_only_) {
+    // A frame that starts by filling the surface and then draws the very same pictures in the
+    // very same boxes as the frame on the back surface would give the same pixels. The drawn
+    // frame holds its textures, so an equal texture is the same picture, never a new one made
+    // where an old one was.
+    const bool repeated = skip_repeat && fills && pending_ == drawn_;
+    if (!repeated) {
+      RenderAll();
+      drawn_.swap(pending_);
+      changed.all = true;
+    }
+    pending_.clear();
+    return changed;
   }
+  if (pending_.empty()) return changed;
+  changed.all = true;
+  if (!fills) {
+    // Drawn over the last frame: the back surface now holds the one and then the other.
+    RenderAll();
+    if (!drawn_.empty()) drawn_.insert(drawn_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    return changed;
+  }
+  if (!ChangedBoxes(changed.boxes)) {
+    RenderAll();
+  } else {
+    changed.all = false;
+    const uint32_t rgb = pending_.front().fill;
+    std::vector<SDL_Rect> reach(pending_.size());
+    for (size_t i = 1; i < pending_.size(); ++i) reach[i] = Reach(pending_[i]);
+    SDL_Surface* pixels = Pixels();
+    const Uint32 fill = pixels ? SDL_MapRGBA(pixels->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
+                                             rgb & 0xFF, 0xFF)
+                               : 0;
+    for (const SDL_Rect& box : changed.boxes) {
+      SDL_RenderSetClipRect(renderer_, &box);
+      if (pixels && pixels->format->BytesPerPixel == 4) {
+        // Cleared in place: SDL's fill streams past the cache, and the pictures drawn next
+        // into the box would read it all back.
+        SDL_RenderFlush(renderer_);
+        for (int y = box.y; y < box.y + box.h; ++y)
+          std::fill_n(reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels->pixels) +
+                                                static_cast<size_t>(y) * pixels->pitch) +
+                          box.x,
+                      box.w, fill);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
+        SDL_RenderFillRect(renderer_, &box);
+      }
+      for (size_t i = 1; i < pending_.size(); ++i)
+        if (reach[i].x < box.x + box.w && box.x < reach[i].x + reach[i].w &&
+            reach[i].y < box.y + box.h && box.y < reach[i].y + reach[i].h)
+          Render(pending_[i]);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  drawn_.swap(pending_);
   pending_.clear();
-  return !repeated;
+  return changed;
+}
+
+void RenderSurface::CountPresent(const Changed& changed) {
+  if (!changed.Any()) return;
+  ++presents_;
+  if (changed.all) {
+    pixels_presented_ += static_cast<int64_t>(width_) * height_;
+    return;
+  }
+  for (const SDL_Rect& b : changed.boxes) pixels_presented_ += static_cast<int64_t>(b.w) * b.h;
+}
+
+SDL_Rect RenderSurface::Reach(const Step& step) const {
+  SDL_Rect reach = step.box;
+  if (!step.texture) return SDL_Rect{0, 0, width_, height_};
+  if (step.turn != 0) {
+    // Turned about the box's centre, the picture stays within the circle through its corners.
+    const double cx = step.box.x + step.box.w / 2.0, cy = step.box.y + step.box.h / 2.0;
+    const int r = static_cast<int>(std::ceil(std::hypot(step.box.w, step.box.h) / 2.0)) + 2;
+    reach = SDL_Rect{static_cast<int>(std::floor(cx)) - r, static_cast<int>(std::floor(cy)) - r,
+                     2 * r + 1, 2 * r + 1};
+  }
+  const SDL_Rect all{0, 0, width_, height_};
+  SDL_Rect inside{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&reach, &all, &inside)) return SDL_Rect{0, 0, 0, 0};
+  return inside;
+}
+
+namespace {
+
+// Boxes this close together are drawn as one: fewer, slightly larger boxes cost less than many
+// small ones.
+constexpr int kNear = 8;
+
+bool Near(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x <= b.x + b.w + kNear && b.x <= a.x + a.w + kNear && a.y <= b.y + b.h + kNear &&
+         b.y <= a.y + a.h + kNear;
+}
+
+// Adds a box to disjoint boxes, merging it with every box it comes near into their bounds.
+void AddBox(std::vector<SDL_Rect>& boxes, SDL_Rect box) {
+  for (size_t i = 0; i < boxes.size();) {
+    if (!Near(boxes[i], box)) {
+      ++i;
+      continue;
+    }
+    SDL_UnionRect(&boxes[i], &box, &box);
+    boxes[i] = boxes.back();
+    boxes.pop_back();
+    i = 0;  // the grown box may now come near one already passed
+  }
+  boxes.push_back(box);
+}
+
+}  // namespace
+
+bool RenderSurface::ChangedBoxes(std::vector<SDL_Rect>& boxes) const {
+  // Nothing known of the back surface, or another fill colour: all of it.
+  if (drawn_.empty() || drawn_.front().texture || drawn_.front().fill != pending_.front().fill)
+    return false;
+  // A picture stretched into a box of another size is sampled from where its clipped part
+  // starts, so drawn in pieces it could come out a pixel apart: such a frame is drawn whole.
+  for (size_t i = 1; i < pending_.size(); ++i) {
+    const auto* cached = static_cast<const CachedTexture*>(pending_[i].texture.get());
+    if (pending_[i].box.w != cached->width || pending_[i].box.h != cached->height) return false;
+  }
+  boxes.clear();
+  auto mark = [&](const Step& step) {
+    const SDL_Rect r = Reach(step);
+    if (r.w > 0 && r.h > 0) AddBox(boxes, r);
+  };
+  // The steps both frames have, in the same order, give the same pixels wherever no other
+  // step reaches: a pixel that only such steps reach is left as it is. The rest, the steps of
+  // the old frame gone from the new and the steps of the new one not in the old, mark what
+  // they reach. A step is looked for a little ahead of the last one matched, so a removed or
+  // an added step costs only its own box.
+  constexpr size_t kLookAhead = 8;
+  size_t next_old = 1;
+  for (size_t i = 1; i < pending_.size(); ++i) {
+    size_t found = 0;
+    for (size_t k = next_old; k < drawn_.size() && k < next_old + kLookAhead; ++k)
+      if (drawn_[k] == pending_[i]) {
+        found = k;
+        break;
+      }
+    if (!found) {
+      mark(pending_[i]);
+      continue;
+    }
+    for (size_t k = next_old; k < found; ++k) mark(drawn_[k]);
+    next_old = found + 1;
+  }
+  for (size_t k = next_old; k < drawn_.size(); ++k) mark(drawn_[k]);
+  // Most of it: cheaper drawn whole.
+  int64_t area = 0;
+  for (const SDL_Rect& b : boxes) area += static_cast<int64_t>(b.w) * b.h;
+  return area * 10 <= static_cast<int64_t>(width_) * height_ * 6;
 }
 
 void RenderSurface::Render(const Step& step) {
@@ -124,6 +278,8 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   cached->life = life_;
   cached->texture = texture;
   cached->opaque = IsOpaque(picture.Rgba);
+  cached->width = picture.Width;
+  cached->height = picture.Height;
   picture.Texture = cached;
   return cached.get();
 }

@@ -61,8 +61,12 @@ SDL_Renderer* ChooseRenderer(SDL_Window* window) {
   return renderer;
 }
 
-// Draws into a texture of the surface's size, shown on Flip; the texture keeps the last
-// flipped frame for snapshots and for repainting an uncovered window.
+// With SDL's software renderer and the window at the picture's own size, the frame is drawn
+// straight into the window's pixels, only in the boxes that changed, and only those boxes are
+// sent to the screen. Otherwise (an accelerated renderer, or the picture scaled into a window
+// of another size) it is drawn into a texture of the surface's size and that is shown on Flip.
+// Either way the window's pixels, or the texture, keep the last flipped frame for snapshots and
+// for repainting an uncovered window.
 class WindowSurface : public detail::RenderSurface {
  public:
   WindowSurface(SDL_Window* window, int width, int height)
@@ -71,30 +75,23 @@ class WindowSurface : public detail::RenderSurface {
   }
   ~WindowSurface() override { DropTarget(); }
 
-  bool CanDraw() const override { return target_ != nullptr; }
+  bool CanDraw() const override { return direct_ ? Renderer() != nullptr : target_ != nullptr; }
 
   // A frame the same as the one shown (the menu, the base and the pause change nothing from
   // frame to frame) is not presented again: the window still shows it.
   void Flip() override {
-    if (!target_) return;
-    if (RenderFrame(true)) {
-      Present();
-      ++presents_;
-    }
+    if (!CanDraw()) return;
+    const detail::Changed changed = RenderFrame(true);
+    if (changed.Any()) Present(changed);
+    CountPresent(changed);
     ++flips_;
   }
 
   // Shows the last flipped frame again.
-  void Present() {
-    if (!target_) return;
-    SDL_SetRenderTarget(Renderer(), nullptr);
-    SDL_RenderCopy(Renderer(), target_, nullptr, nullptr);
-    SDL_RenderPresent(Renderer());
-    SDL_SetRenderTarget(Renderer(), target_);
-  }
+  void Present() { Present(detail::Changed{.all = true, .boxes = {}}); }
 
   std::vector<uint8_t> Snapshot() const override {
-    if (!target_) return std::vector<uint8_t>(static_cast<size_t>(Width()) * Height() * 4, 0);
+    if (!CanDraw()) return std::vector<uint8_t>(static_cast<size_t>(Width()) * Height() * 4, 0);
     return detail::ReadRgba(Renderer(), Width(), Height());
   }
 
@@ -105,25 +102,53 @@ class WindowSurface : public detail::RenderSurface {
     Attach(ChooseRenderer(window_));
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(Renderer(), &info) == 0) renderer_name_ = info.name;
-    target_ = SDL_CreateTexture(Renderer(), detail::kTargetFormat, SDL_TEXTUREACCESS_TARGET,
-                                Width(), Height());
-    if (!target_) throw Error(std::string("Cannot make the back surface: ") + SDL_GetError());
-    SDL_SetRenderTarget(Renderer(), target_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    direct_ = (info.flags & SDL_RENDERER_SOFTWARE) && w == Width() && h == Height();
+    DrawChangedBoxesOnly(direct_);
+    if (!direct_) {
+      target_ = SDL_CreateTexture(Renderer(), detail::kTargetFormat, SDL_TEXTUREACCESS_TARGET,
+                                  Width(), Height());
+      if (!target_) throw Error(std::string("Cannot make the back surface: ") + SDL_GetError());
+      SDL_SetRenderTarget(Renderer(), target_);
+    }
     FillNow(0);
   }
 
+  // The window's pixels were made anew (its size changed): the next frame is drawn whole.
+  void Lost() {
+    if (direct_) Forget();
+  }
+
   const std::string& RendererName() const { return renderer_name_; }
-  int64_t PresentCount() const override { return presents_; }
+  bool Direct() const { return direct_; }
 
  private:
+  SDL_Surface* Pixels() const override { return direct_ ? SDL_GetWindowSurface(window_) : nullptr; }
+  void Present(const detail::Changed& changed) {
+    if (!CanDraw()) return;
+    if (direct_) {
+      SDL_RenderFlush(Renderer());
+      if (changed.all)
+        SDL_UpdateWindowSurface(window_);
+      else
+        SDL_UpdateWindowSurfaceRects(window_, changed.boxes.data(),
+                                     static_cast<int>(changed.boxes.size()));
+      return;
+    }
+    SDL_SetRenderTarget(Renderer(), nullptr);
+    SDL_RenderCopy(Renderer(), target_, nullptr, nullptr);
+    SDL_RenderPresent(Renderer());
+    SDL_SetRenderTarget(Renderer(), target_);
+  }
   void DropTarget() {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
   }
   SDL_Window* window_;
   SDL_Texture* target_ = nullptr;
+  bool direct_ = false;
   std::string renderer_name_;
-  int64_t presents_ = 0;
 };
 
 // Without a display SDL falls back on a video driver that shows nothing, and the game would
@@ -154,7 +179,8 @@ class SdlBackend : public Backend {
     }
     surface_ = std::make_unique<WindowSurface>(window_, width, height);
     if (const char* report = SDL_getenv("IRVENTA_SHOW_RENDERER"); report && *report)
-      std::cerr << "renderer: " << surface_->RendererName() << '\n';
+      std::cerr << "renderer: " << surface_->RendererName()
+                << (surface_->Direct() ? ", changed boxes drawn into the window" : "") << '\n';
     scheduler_.Dispatch = [this](const std::function<void()>& fn) { Guarded(fn); };
   }
 
@@ -276,6 +302,9 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
         surface_->Present();
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        surface_->Lost();
         break;
       case SDL_WINDOWEVENT_CLOSE:
         RequestClose();

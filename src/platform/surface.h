@@ -32,9 +32,19 @@ class Surface {
   virtual int64_t FlipCount() const = 0;
   // Frames that reached the screen: a window leaves out a frame that repeats the one shown.
   virtual int64_t PresentCount() const { return FlipCount(); }
+  // The pixels of those frames that were drawn and sent on (a frame drawn only where it
+  // changed counts the boxes it drew).
+  virtual int64_t PixelsPresented() const { return PresentCount() * Width() * Height(); }
 };
 
+// How a surface draws a frame: whole, or only the boxes where it differs from the frame before
+// (the same pixels). The window draws changed boxes straight into its own pixels when it
+// shows the picture at its own size; the other surface, drawing changed boxes, works in the
+// window's usual pixel format (32-bit RGB without alpha), as the window then does.
+enum class FrameDrawing { Whole, ChangedBoxes };
+
 // The software surface of the headless backend (also used by tests and benchmarks).
-std::unique_ptr<Surface> CreateSoftwareSurface(int width, int height);
+std::unique_ptr<Surface> CreateSoftwareSurface(int width, int height,
+                                               FrameDrawing drawing = FrameDrawing::Whole);
 
 }  // namespace platform

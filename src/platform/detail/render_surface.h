@@ -18,6 +18,13 @@ struct CachedTexture;
 // draws exactly as the window does.
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// What a frame changed on the back surface: nothing, some boxes, or the whole of it.
+struct Changed {
+  bool all = false;
+  std::vector<SDL_Rect> boxes;  // disjoint, inside the surface
+  bool Any() const { return all || !boxes.empty(); }
+};
+
 class RenderSurface : public Surface {
  public:
   RenderSurface(int width, int height) : width_(width), height_(height) {}
@@ -28,19 +35,36 @@ class RenderSurface : public Surface {
   void Fill(uint32_t rgb) override;
   void DrawPicture(const Picture& picture, int x, int y, int w, int h, int rotation) override;
   int64_t FlipCount() const override { return flips_; }
+  int64_t PresentCount() const override { return presents_; }
+  int64_t PixelsPresented() const override { return pixels_presented_; }
 
  protected:
   // Takes the renderer; the subclass owns whatever it renders to.
   void Attach(SDL_Renderer* renderer);
   void Detach();
   SDL_Renderer* Renderer() const { return renderer_; }
+  // The pixels the renderer draws into, when they are a surface in memory the frame may
+  // clear itself; nullptr when the renderer draws into a texture.
+  virtual SDL_Surface* Pixels() const { return nullptr; }
   // Drawing is collected and done on the flip: renders the frame collected since the last
   // flip onto the back surface, unless `skip_repeat` and it would repeat the frame already
-  // there. False when the back surface (and so the picture shown) stays as it was.
-  bool RenderFrame(bool skip_repeat);
+  // there. Says what changed: nothing when the back surface (and so the picture shown) stays
+  // as it was. Drawing changed boxes only (below), every frame is compared with the one on the
+  // back surface and only the boxes whose pixels may differ are cleared and drawn again; the
+  // pixels are those a full redraw gives, and a repeated frame changes nothing.
+  Changed RenderFrame(bool skip_repeat);
+  // Counts a frame that changed the picture, and its pixels.
+  void CountPresent(const Changed& changed);
+  // Whether frames are drawn in full (the start) or only where they changed.
+  void DrawChangedBoxesOnly(bool on) { changed_only_ = on; }
+  // Forgets what the back surface holds (it was lost or made anew): the next frame is drawn
+  // in full.
+  void Forget() { drawn_.clear(); }
   // Fills the back surface at once, outside any frame.
   void FillNow(uint32_t rgb);
   int64_t flips_ = 0;
+  int64_t presents_ = 0;
+  int64_t pixels_presented_ = 0;
 
  private:
   // One drawing step of a frame: a picture in a box, or (no texture) a fill.
@@ -53,6 +77,13 @@ class RenderSurface : public Surface {
   };
   const CachedTexture* TextureOf(const Picture& picture);
   void Render(const Step& step);
+  // The pixels a step may touch, inside the surface (a turned picture reaches past its box).
+  SDL_Rect Reach(const Step& step) const;
+  // The boxes where the pending frame and the drawn one may differ; false when the frame is
+  // to be drawn in full.
+  bool ChangedBoxes(std::vector<SDL_Rect>& boxes) const;
+  void RenderAll();
+  bool changed_only_ = false;
   int width_, height_;
   std::vector<Step> pending_;  // drawn since the last flip
   std::vector<Step> drawn_;    // the frame on the back surface

@@ -1,0 +1,96 @@
+// Drawing only the boxes that changed gives the very pixels of drawing every frame whole.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace platform {
+namespace {
+
+// A picture of w x h with a pattern, so a pixel off by one shows; `alpha` 255 is opaque.
+Picture Pattern(int w, int h, uint8_t alpha, uint8_t seed) {
+  Picture p;
+  p.Name = "p" + std::to_string(seed);
+  p.Width = w;
+  p.Height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool rim = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      p.Rgba.push_back(static_cast<uint8_t>(seed * 37 + x * 11));
+      p.Rgba.push_back(static_cast<uint8_t>(seed * 91 + y * 7));
+      p.Rgba.push_back(static_cast<uint8_t>(x * y + seed));
+      p.Rgba.push_back(rim && alpha != 255 ? 0 : alpha);
+    }
+  return p;
+}
+
+// Where two pictures first differ in colour, "" when they do not. The alpha a whole frame
+// leaves in its back surface is never shown (the window has none), so it is not compared.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (i % 4 != 3 && a[i] != b[i]) {
+      const size_t px = i / 4;
+      auto rgba = [&](const std::vector<uint8_t>& v) {
+        return std::to_string(v[px * 4]) + "," + std::to_string(v[px * 4 + 1]) + "," +
+               std::to_string(v[px * 4 + 2]) + "," + std::to_string(v[px * 4 + 3]);
+      };
+      return "at (" + std::to_string(px % 642) + ", " + std::to_string(px / 642) + "): " + rgba(a) +
+             " against " + rgba(b);
+    }
+  return a.size() == b.size() ? "" : "sizes differ";
+}
+
+struct Draw {
+  int picture, x, y, w, h, turn;
+};
+struct Frame {
+  bool fill;
+  uint32_t colour;
+  std::vector<Draw> draws;
+};
+
+TEST(FrameDrawingTest, ChangedBoxesGiveThePixelsOfWholeFrames) {
+  const std::vector<Frame> frames = {
+      {true, 0, {{0, 10, 10, 24, 16, 0}, {1, 20, 14, 9, 7, 0}}},
+      {true, 0, {{0, 10, 10, 24, 16, 0}, {1, 20, 14, 9, 7, 0}}},     // a repeat
+      {true, 0, {{1, 20, 14, 9, 7, 0}, {0, 10, 10, 24, 16, 0}}},     // the same two, order swapped
+      {true, 0, {{1, 20, 14, 9, 7, 0}}},                             // one gone
+      {true, 0, {{1, 21, 14, 9, 7, 0}, {2, 300, 200, 48, 48, 40}}},  // moved; a turned one
+      {true, 0, {{1, 21, 14, 9, 7, 0}, {2, 300, 200, 48, 48, 41}}},  // turned on
+      {true, 0, {{2, 300, 200, 48, 48, 41}, {0, -5, -7, 24, 16, 0}, {0, 630, 440, 24, 16, 0}}},
+      {false, 0, {{1, 100, 100, 9, 7, 0}}},  // drawn over the last frame
+      {true, 0, {{2, 300, 200, 48, 48, 41}, {1, 100, 100, 9, 7, 0}}},
+      {true, 0x203040, {{2, 300, 200, 48, 48, 41}}},  // another fill colour
+      {true, 0x203040, {{2, 300, 200, 48, 48, 41}, {3, 0, 0, 642, 450, 0}, {1, 50, 60, 9, 7, 0}}},
+      {true, 0x203040, {{3, 0, 0, 642, 450, 0}, {1, 51, 60, 9, 7, 0}, {1, 52, 61, 9, 7, 128}}},
+      {true, 0x203040, {{3, 0, 0, 642, 450, 0}, {1, 51, 60, 18, 14, 0}}},  // stretched
+      {true, 0x203040, {{3, 0, 0, 642, 450, 0}, {1, 51, 60, 9, 7, 0}}},
+  };
+  // Each surface keeps its own copies: a picture holds the texture of one surface at a time.
+  auto pictures = [] {
+    return std::vector<Picture>{Pattern(24, 16, 255, 1), Pattern(9, 7, 200, 2),
+                                Pattern(48, 48, 255, 3), Pattern(642, 450, 255, 4)};
+  };
+  std::vector<Picture> whole_pictures = pictures(), boxes_pictures = pictures();
+  auto whole = CreateSoftwareSurface(642, 450, FrameDrawing::Whole);
+  auto boxes = CreateSoftwareSurface(642, 450, FrameDrawing::ChangedBoxes);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    for (auto [surface, set] :
+         {std::pair{whole.get(), &whole_pictures}, std::pair{boxes.get(), &boxes_pictures}}) {
+      if (frames[i].fill) surface->Fill(frames[i].colour);
+      for (const Draw& d : frames[i].draws)
+        surface->DrawPicture((*set)[d.picture], d.x, d.y, d.w, d.h, d.turn);
+      surface->Flip();
+    }
+    ASSERT_EQ(FirstDifference(whole->Snapshot(), boxes->Snapshot()), "") << "frame " << i;
+  }
+  // The repeat was not drawn again, and the small changes drew far less than whole frames.
+  EXPECT_EQ(boxes->PresentCount(), static_cast<int64_t>(frames.size()) - 1);
+  EXPECT_LT(boxes->PixelsPresented(), whole->PixelsPresented() / 2);
+}
+
+}  // namespace
+}  // namespace platform
