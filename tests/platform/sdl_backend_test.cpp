@@ -19,6 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The colours of two pictures are the same. The alpha a frame leaves behind is never shown: the
+// window drawing into its own pixels has none, a back texture keeps what blending left there.
+bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (i % 4 != 3 && a[i] != b[i]) return false;
+  return true;
+}
+
 class SdlBackendTest : public testing::TempDirTest {
  protected:
   static void SetUpTestSuite() {
@@ -139,7 +148,7 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyAsTheOffscreenSurface) {
   const auto window_shot = draw(backend->Draw());
   const auto offscreen_shot = draw(*offscreen);
   ASSERT_EQ(window_shot.size(), offscreen_shot.size());
-  EXPECT_TRUE(window_shot == offscreen_shot);
+  EXPECT_TRUE(SameColours(window_shot, offscreen_shot));
   EXPECT_EQ(window_shot[(15 * 642 + 35) * 4], 0);  // blue stands where it was drawn
   EXPECT_EQ(window_shot[(15 * 642 + 35) * 4 + 2], 255);
 }
@@ -173,7 +182,7 @@ TEST_F(SdlBackendTest, WindowSkipsOnlyARepeatedFrameAndShowsEveryOtherExactly) {
     }
     ++frames;
     const auto shot = window.Snapshot();
-    EXPECT_TRUE(shot == offscreen->Snapshot()) << "frame " << frames;
+    EXPECT_TRUE(SameColours(shot, offscreen->Snapshot())) << "frame " << frames;
     return static_cast<int>(shot[(105 * 642 + probe) * 4]);
   };
   EXPECT_NEAR(frame(0xFF0000, glass, 100, true, 105), 127, 2);

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/keys.h"
+#include "missions/new_game.h"
 #include "shell/form.h"
 #include "support/game_fixture.h"
 #include "world/random.h"
