@@ -9,6 +9,8 @@ packages=(
   libcairo2-dev fonts-dejavu-core
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick
+  # The X core fonts SDL draws its error box with: without them no box appears.
+  xfonts-base
   clang libclang-rt-14-dev
   desktop-file-utils appstream man-db groff dpkg-dev lintian file
 )
