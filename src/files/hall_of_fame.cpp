@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -150,6 +151,27 @@ void FinishName() {
 }
 
 }  // namespace
+
+std::optional<std::string> HallOfFameText() {
+  if (const std::string* held = platform::HeldPlayerFile(HallOfFameFile)) return *held;
+  try {
+    return platform::ReadRegularFile(platform::PlayerPath(HallOfFameFile), HallOfFameLimit);
+  } catch (const platform::Error&) {
+    return std::nullopt;
+  }
+}
+
+void ReplaceHallOfFame(const std::string& text) {
+  const HallOfFameTable table = ParseHallOfFame(text);
+  if (std::string* held = platform::HeldPlayerFile(HallOfFameFile)) {
+    *held = HallOfFameBytes(table);
+    return;
+  }
+  auto file = ReadingHallOfFame([] {
+    return std::make_unique<platform::SharedFile>(platform::PlayerPath(HallOfFameFile));
+  });
+  WriteHallOfFame(*file, table);
+}
 
 void ShowHallOfFame() {
   TextGeneration += 1;

@@ -1,5 +1,15 @@
 #pragma once
 // The hall of fame: the table in "scor", its screen, and the name entry.
+#include <optional>
+#include <string>
+
+// The table's text as the game would read it now (a recording starts with it); empty when it
+// cannot be read.
+std::optional<std::string> HallOfFameText();
+// Puts this text in the table's place, as the game rewrites it (a replay starts from the table
+// its recorded game found): into "scor", or into memory in a run that holds its files.
+void ReplaceHallOfFame(const std::string& text);
+
 void ShowHallOfFame();
 void UpdateHallOfFame();
 void AskPlayerName();

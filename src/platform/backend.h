@@ -62,7 +62,9 @@ struct SoundEvent {
   std::string What;
 };
 
-class HeadlessBackend : public Backend {
+// A backend driven from outside on a virtual clock: the headless one, and the window while it
+// shows a replay.
+class DrivenBackend : public Backend {
  public:
   virtual VirtualClock& Clock() = 0;
   // Advances the virtual clock, firing every timer due on the way.
@@ -74,9 +76,38 @@ class HeadlessBackend : public Backend {
   virtual void SendChar(char ch) = 0;
   virtual const std::vector<std::string>& Messages() const = 0;
   virtual const std::vector<SoundEvent>& SoundLog() const = 0;
+  // The viewer has ended the run (Esc or the close box during a replay in the window).
+  virtual bool Interrupted() const { return false; }
+};
+
+class HeadlessBackend : public DrivenBackend {};
+
+// What a recording is told of a window's loop. The loop's clock stands still during each
+// dispatch, so every handler of one dispatch sees the same time, `now`; `retimed` says that a
+// due time was taken from the clock during it (Scheduler::Retimings moved), so that a replay
+// must run it at exactly that time.
+struct LoopInput {
+  enum class Kind { KeyDown, KeyUp, Char, Focus, Close };
+  Kind What;
+  int Value = 0;  // the key code, the character, or 1 / 0 for focus gained / lost
+};
+class LoopObserver {
+ public:
+  virtual ~LoopObserver() = default;
+  // A batch of timer ticks (at least one fired) at `now`.
+  virtual void Ticks(int64_t now, bool retimed) = 0;
+  // An input delivered to the game at `now`.
+  virtual void Input(int64_t now, const LoopInput& input, bool retimed) = 0;
 };
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height);
+// The window with its loop recorded: the clock stands at 0 until the loop starts (the start-up
+// sees the time a replay sees) and stands still during each dispatch.
+std::unique_ptr<Backend> CreateRecordedSdlBackend(int width, int height, LoopObserver& recorder);
+// The window showing a replay: its timers run on a virtual clock that a script advances, each
+// tick waiting for its time on the wall clock; keys reach the game only from the script, and
+// Esc or the close box ends the replay (Interrupted).
+std::unique_ptr<DrivenBackend> CreateReplaySdlBackend(int width, int height);
 std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(int width, int height,
                                                        FrameDrawing drawing = FrameDrawing::Whole);
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 // The share directory from the program's own (bin/); the build sets it from the install layout.
 #ifndef IRVENTA_SHARE_FROM_BIN
@@ -158,6 +159,23 @@ std::string* HeldPlayerFile(std::string_view name) {
   auto at = HeldFiles.find(name);
   if (at == HeldFiles.end()) at = HeldFiles.emplace(std::string(name), std::string()).first;
   return &at->second;
+}
+
+void HoldPlayerFiles() {
+  if (!TheDirs.Writable) return;
+  // Far more than any of them holds; a file that cannot be read is held empty, as missing.
+  constexpr std::size_t Limit = 1 << 20;
+  std::map<std::string, std::string, std::less<>> now;
+  for (const StartingFile& file : BuiltInStartingFiles()) {
+    std::string bytes;
+    try {
+      bytes = ReadRegularFile(PlayerPath(file.Name), Limit);
+    } catch (const Error&) {
+    }
+    now.emplace(std::string(file.Name), std::move(bytes));
+  }
+  TheDirs.Writable = false;
+  HeldFiles = std::move(now);
 }
 
 }  // namespace platform

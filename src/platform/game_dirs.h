@@ -66,4 +66,8 @@ std::string PlayerPath(std::string_view name);
 // game stored in it. nullptr when the run has a directory to write to.
 std::string* HeldPlayerFile(std::string_view name);
 
+// From now on the run writes none of the player's files: each is held in memory, from what it
+// holds on the disk now (a replay in the window leaves the player's files as they are).
+void HoldPlayerFiles();
+
 }  // namespace platform

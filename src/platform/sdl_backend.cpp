@@ -160,9 +160,29 @@ bool FellBackOnNoDisplay() {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-class SdlBackend : public Backend {
+// The loop's clock: the wall clock, or a time that stands still while it is held. A recorded
+// window holds it at 0 through the start-up and at the moment of each dispatch; a replay holds
+// it always and moves it itself.
+class LoopClock : public Clock {
  public:
-  SdlBackend(int width, int height) : scheduler_(clock_) {
+  int64_t NowMs() const override { return holding_ ? held_.NowMs() : wall_.NowMs(); }
+  int64_t WallMs() const { return wall_.NowMs(); }
+  VirtualClock& Held() { return held_; }
+  void Hold(bool on) { holding_ = on; }
+
+ private:
+  WallClock wall_;
+  VirtualClock held_;
+  bool holding_ = false;
+};
+
+enum class LoopMode { Play, Record, Replay };
+
+class SdlBackend : public DrivenBackend {
+ public:
+  SdlBackend(int width, int height, LoopMode mode, LoopObserver* recorder)
+      : mode_(mode), recorder_(recorder), scheduler_(clock_) {
+    clock_.Hold(mode_ != LoopMode::Play);
     // SIGTERM and SIGINT are ours (quit_), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -209,6 +229,7 @@ class SdlBackend : public Backend {
   void SetPosition(int left, int top) override { SDL_SetWindowPosition(window_, left, top); }
 
   void ReportError(const std::string& utf8) override {
+    if (mode_ == LoopMode::Replay) messages_.push_back(utf8);
     std::cerr << (caption_.empty() ? "" : caption_ + ": ") << utf8 << '\n';
     // Before the window is shown (start-up) the box stands alone.
     const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
@@ -217,16 +238,22 @@ class SdlBackend : public Backend {
 
   void SetEvents(WindowEvents events) override { events_ = std::move(events); }
 
+  // The game's loop; during a replay, the last picture shown until the viewer ends it.
   void Run() override {
+    if (mode_ == LoopMode::Replay) {
+      Show();
+      while (!interrupted_) PumpReplay(kIdleWaitMs);
+      return;
+    }
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
     while (!closed_) {
       // Told to end (SIGTERM, SIGINT): the window closes as if the player had closed it.
       if (quit_.Requested()) {
-        RequestClose();
+        Input({LoopInput::Kind::Close}, [this] { RequestClose(); });
         break;
       }
-      scheduler_.RunDue();
+      RunBatch();
       if (closed_) break;
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, WaitMs())) {
@@ -238,6 +265,7 @@ class SdlBackend : public Backend {
     SDL_HideWindow(window_);
   }
 
+  // A replayed close leaves the window open on its last picture; the viewer ends the replay.
   void RequestClose() override {
     if (closed_) return;
     closed_ = true;
@@ -245,12 +273,60 @@ class SdlBackend : public Backend {
   }
   bool Closed() const override { return closed_; }
 
+  // The replay's side: the script moves the clock, each tick waiting for its wall time.
+  VirtualClock& Clock() override { return clock_.Held(); }
+  void Advance(int64_t ms) override {
+    if (interrupted_) return;
+    scheduler_.AdvanceTo(clock_.Held(), clock_.Held().NowMs() + ms,
+                         [this](int64_t at) { return Pace(at); });
+  }
+  void SetActive(bool active) override { scheduler_.SetActive(active); }
+  void SendKeyDown(int key) override { Deliver(events_.KeyDown, key); }
+  void SendKeyUp(int key) override { Deliver(events_.KeyUp, key); }
+  void SendChar(char ch) override { DeliverChar(ch); }
+  const std::vector<std::string>& Messages() const override { return messages_; }
+  const std::vector<SoundEvent>& SoundLog() const override { return no_sounds_; }
+  bool Interrupted() const override { return interrupted_; }
+
  private:
   // Until the next due timer, never less than a millisecond unless one is due now.
   int WaitMs() const {
     const std::optional<int64_t> due = scheduler_.NextDue();
     if (!due) return kIdleWaitMs;
-    return static_cast<int>(std::clamp<int64_t>(*due - clock_.NowMs(), 0, kIdleWaitMs));
+    // The wall clock: a recorded loop's clock still stands at its last dispatch here.
+    return static_cast<int>(std::clamp<int64_t>(*due - clock_.WallMs(), 0, kIdleWaitMs));
+  }
+
+  // One dispatch of a recorded loop: the clock held at the moment it starts, and whether a due
+  // time was taken from it on the way.
+  template <typename Fn>
+  bool Recorded(int64_t& now, Fn&& fn) {
+    now = clock_.WallMs();
+    clock_.Held().Set(now);
+    const int64_t before = scheduler_.Retimings();
+    fn();
+    return scheduler_.Retimings() != before;
+  }
+
+  void RunBatch() {
+    if (mode_ != LoopMode::Record) {
+      scheduler_.RunDue();
+      return;
+    }
+    int64_t now = 0;
+    int fired = 0;
+    const bool retimed = Recorded(now, [&] { fired = scheduler_.RunDue(); });
+    if (fired > 0) recorder_->Ticks(now, retimed);
+  }
+
+  void Input(const LoopInput& input, const std::function<void()>& deliver) {
+    if (mode_ != LoopMode::Record) {
+      deliver();
+      return;
+    }
+    int64_t now = 0;
+    const bool retimed = Recorded(now, deliver);
+    recorder_->Input(now, input, retimed);
   }
 
   void Deliver(const std::function<void(int)>& to, int value) {
@@ -261,24 +337,29 @@ class SdlBackend : public Backend {
   }
 
   void Handle(const SDL_Event& event) {
+    using Kind = LoopInput::Kind;
     switch (event.type) {
       case SDL_QUIT:
-        RequestClose();
+        Input({Kind::Close}, [this] { RequestClose(); });
         break;
       case SDL_WINDOWEVENT:
         HandleWindow(event.window);
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode sym = event.key.keysym.sym;
-        if (int key = VirtualKeyOf(sym)) Deliver(events_.KeyDown, key);
-        if (char ch = TypedCharOfKey(sym)) DeliverChar(ch);
+        if (int key = VirtualKeyOf(sym))
+          Input({Kind::KeyDown, key}, [&] { Deliver(events_.KeyDown, key); });
+        if (char ch = TypedCharOfKey(sym))
+          Input({Kind::Char, static_cast<unsigned char>(ch)}, [&] { DeliverChar(ch); });
         break;
       }
       case SDL_KEYUP:
-        if (int key = VirtualKeyOf(event.key.keysym.sym)) Deliver(events_.KeyUp, key);
+        if (int key = VirtualKeyOf(event.key.keysym.sym))
+          Input({Kind::KeyUp, key}, [&] { Deliver(events_.KeyUp, key); });
         break;
       case SDL_TEXTINPUT:
-        for (char ch : TypedCharsOfText(event.text.text)) DeliverChar(ch);
+        for (char ch : TypedCharsOfText(event.text.text))
+          Input({Kind::Char, static_cast<unsigned char>(ch)}, [&] { DeliverChar(ch); });
         break;
       case SDL_RENDER_DEVICE_RESET:
       case SDL_RENDER_TARGETS_RESET:
@@ -290,12 +371,13 @@ class SdlBackend : public Backend {
   }
 
   void HandleWindow(const SDL_WindowEvent& window) {
+    using Kind = LoopInput::Kind;
     switch (window.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        scheduler_.SetActive(true);
+        Input({Kind::Focus, 1}, [this] { scheduler_.SetActive(true); });
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        scheduler_.SetActive(false);
+        Input({Kind::Focus, 0}, [this] { scheduler_.SetActive(false); });
         break;
       // Whatever the window showed may be gone: the last frame is shown again.
       case SDL_WINDOWEVENT_EXPOSED:
@@ -307,23 +389,77 @@ class SdlBackend : public Backend {
         surface_->Lost();
         break;
       case SDL_WINDOWEVENT_CLOSE:
-        RequestClose();
+        Input({Kind::Close}, [this] { RequestClose(); });
         break;
       default:
         break;
     }
   }
 
+  void Show() {
+    if (shown_) return;
+    shown_ = true;
+    SDL_ShowWindow(window_);
+  }
+
+  // Waits until the wall clock reaches the replay's time `at`, keeping the window alive. A
+  // replay that falls far behind (a slow machine, a message box) goes on from where it is
+  // rather than rushing to catch up. False once the viewer has ended the replay.
+  bool Pace(int64_t at) {
+    Show();
+    constexpr int64_t kMostBehindMs = 250;
+    if (!started_) {
+      started_ = true;
+      wall_at_zero_ = clock_.WallMs() - at;
+    }
+    if (clock_.WallMs() - (wall_at_zero_ + at) > kMostBehindMs)
+      wall_at_zero_ = clock_.WallMs() - at;
+    for (;;) {
+      const int64_t left = wall_at_zero_ + at - clock_.WallMs();
+      PumpReplay(static_cast<int>(std::clamp<int64_t>(left, 0, kIdleWaitMs)));
+      if (interrupted_) return false;
+      if (left <= 0) return true;
+    }
+  }
+
+  // The window's events during a replay: the game hears none of them; Esc and the close box end
+  // the replay.
+  void PumpReplay(int wait_ms) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, wait_ms)) return;
+    do {
+      const bool esc = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+      const bool close = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
+                                                    event.window.event == SDL_WINDOWEVENT_CLOSE);
+      if (esc || close || quit_.Requested()) interrupted_ = true;
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                            event.window.event == SDL_WINDOWEVENT_RESTORED))
+        surface_->Present();
+      if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)
+        Guarded([this] { surface_->Reset(); });
+    } while (SDL_PollEvent(&event));
+  }
+
   // First made and last gone: the signals are taken before SDL starts a thread of its own.
   detail::QuitSignals quit_;
-  WallClock clock_;
+  LoopMode mode_;
+  LoopObserver* recorder_;
+  LoopClock clock_;
   Scheduler scheduler_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowSurface> surface_;
   std::shared_ptr<detail::AudioDevice> audio_;
   WindowEvents events_;
   std::string caption_;
+  std::vector<std::string> messages_;
+  std::vector<SoundEvent> no_sounds_;
   bool closed_ = false;
+  // The replay's side.
+  bool shown_ = false;
+  bool started_ = false;
+  bool interrupted_ = false;
+  int64_t wall_at_zero_ = 0;
 };
 
 }  // namespace
@@ -342,7 +478,15 @@ bool WantsAcceleratedRenderer(const char* driver_hint, const std::string& dri_di
 }  // namespace detail
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height) {
-  return std::make_unique<SdlBackend>(width, height);
+  return std::make_unique<SdlBackend>(width, height, LoopMode::Play, nullptr);
+}
+
+std::unique_ptr<Backend> CreateRecordedSdlBackend(int width, int height, LoopObserver& recorder) {
+  return std::make_unique<SdlBackend>(width, height, LoopMode::Record, &recorder);
+}
+
+std::unique_ptr<DrivenBackend> CreateReplaySdlBackend(int width, int height) {
+  return std::make_unique<SdlBackend>(width, height, LoopMode::Replay, nullptr);
 }
 
 }  // namespace platform

@@ -26,12 +26,15 @@ void Timer::SetInterval(int ms) {
   // A new interval restarts the count, as a window timer does when it is set again.
   interval_ms_ = ms;
   due_ms_ = scheduler_.GetClock().NowMs() + interval_ms_;
+  ++scheduler_.retimings_;
 }
 
 void Timer::SetEnabled(bool on) {
   if (on == enabled_ || detached_) return;
   enabled_ = on;
-  if (on) due_ms_ = scheduler_.GetClock().NowMs() + interval_ms_;
+  if (!on) return;
+  due_ms_ = scheduler_.GetClock().NowMs() + interval_ms_;
+  ++scheduler_.retimings_;
 }
 
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
@@ -48,6 +51,7 @@ void Scheduler::SetActive(bool active) {
   const int64_t now = clock_.NowMs();
   for (Timer* t : timers_)
     if (t->only_while_active_) t->due_ms_ = now + t->interval_ms_;
+  ++retimings_;
 }
 
 namespace {
@@ -80,7 +84,10 @@ int Scheduler::RunDue() {
     // A late timer fires once; the next tick keeps the rhythm unless that too is already past.
     const int64_t late_now = std::max(now, clock_.NowMs());
     int64_t due = next->due_ms_ + next->interval_ms_;
-    if (due <= late_now) due = late_now + next->interval_ms_;
+    if (due <= late_now) {
+      due = late_now + next->interval_ms_;
+      ++retimings_;
+    }
     next->due_ms_ = due;
     ++next->ticks_;
     ++fired;
@@ -95,14 +102,22 @@ int Scheduler::RunDue() {
   }
 }
 
-void Scheduler::AdvanceTo(VirtualClock& clock, int64_t until) {
+void Scheduler::AdvanceTo(VirtualClock& clock, int64_t until,
+                          const std::function<bool(int64_t)>& pace) {
+  const auto paced = [&](int64_t to) { return !pace || pace(to); };
+  if (!paced(clock.NowMs())) return;
   for (;;) {
     RunDue();
     std::optional<int64_t> due = NextDue();
     if (!due || *due > until) break;
-    clock.Set(std::max(*due, clock.NowMs()));
+    const int64_t to = std::max(*due, clock.NowMs());
+    if (!paced(to)) return;
+    clock.Set(to);
   }
-  if (clock.NowMs() < until) clock.Set(until);
+  if (clock.NowMs() < until) {
+    if (!paced(until)) return;
+    clock.Set(until);
+  }
   RunDue();
 }
 

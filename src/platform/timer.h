@@ -78,8 +78,16 @@ class Scheduler {
   // Returns the number of ticks fired.
   int RunDue();
   // Virtual clocks only: advances the clock to `until`, stopping at each due time on the way
-  // and firing what is due there.
-  void AdvanceTo(class VirtualClock& clock, int64_t until);
+  // and firing what is due there. `pace`, when given, is called with each time before the clock
+  // reaches it (a replay in the window waits there for the wall clock); when it returns false
+  // the clock stops where it is.
+  void AdvanceTo(class VirtualClock& clock, int64_t until,
+                 const std::function<bool(int64_t)>& pace = {});
+
+  // How many times a due time was taken from the clock: a timer switched on or given a new
+  // interval, the frame timer restarted by the window becoming active, a late tick whose
+  // rhythm was already past. A recording notes exactly the handlers during which this moved.
+  int64_t Retimings() const { return retimings_; }
 
   const std::vector<Timer*>& Timers() const { return timers_; }
 
@@ -90,6 +98,7 @@ class Scheduler {
   Clock& clock_;
   bool active_ = true;
   std::vector<Timer*> timers_;
+  int64_t retimings_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@ std::mt19937_64& Generator() {
   static std::mt19937_64 gen(1);
   return gen;
 }
+uint64_t last_seed = 1;
 }  // namespace
 
 void Randomize() {
@@ -16,7 +17,12 @@ void Randomize() {
 }
 
 void RandSeed(uint64_t seed) {
+  last_seed = seed;
   Generator().seed(seed);
+}
+
+uint64_t RandomSeed() {
+  return last_seed;
 }
 
 int32_t Random(int32_t n) {

@@ -5,4 +5,6 @@
 
 void Randomize();  // seeds from the clock
 void RandSeed(uint64_t seed);
+// The seed given last (a recording starts with the one FormCreate drew).
+uint64_t RandomSeed();
 int32_t Random(int32_t n);

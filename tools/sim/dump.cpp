@@ -63,7 +63,7 @@ Json Lines() {
   return out;
 }
 
-Json Sounds(const platform::HeadlessBackend& backend) {
+Json Sounds(const platform::DrivenBackend& backend) {
   Json out = Json::array();
   for (const platform::SoundEvent& e : backend.SoundLog())
     out.push_back({{"time", e.TimeMs},
@@ -75,7 +75,7 @@ Json Sounds(const platform::HeadlessBackend& backend) {
 
 }  // namespace
 
-std::string DumpState(const Names& names, const platform::HeadlessBackend& backend) {
+std::string DumpState(const Names& names, const platform::DrivenBackend& backend) {
   Json state;
   for (const auto& [name, value] : names.Scalars()) state[name] = ToJson(value);
   state["closed"] = backend.Closed();

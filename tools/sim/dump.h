@@ -8,6 +8,6 @@ namespace sim {
 
 // The state as JSON: the scalars, the alive enemies, every live sprite in draw order, the
 // letters grouped into lines, the sound log and the messages.
-std::string DumpState(const Names& names, const platform::HeadlessBackend& backend);
+std::string DumpState(const Names& names, const platform::DrivenBackend& backend);
 
 }  // namespace sim

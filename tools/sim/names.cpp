@@ -220,10 +220,26 @@ std::optional<Ref> Find(const std::string& name) {
   return std::nullopt;
 }
 
-int Played(const platform::HeadlessBackend& backend, const std::string& name) {
+int Played(const platform::DrivenBackend& backend, const std::string& name) {
   int n = 0;
   for (const platform::SoundEvent& e : backend.SoundLog())
     if ((e.What == "play" || e.What == "resume") && SoundNameOfFile(e.Path) == name) ++n;
+  return n;
+}
+
+// Entries of a table (or a single record) in play: Active set, or Alive for enemies, whose
+// count covers the wave's own entries 1 .. EnemySlots as every scan over enemies does.
+std::optional<int> AliveCount(const std::string& table) {
+  auto t = AllRecords().find(table);
+  if (t == AllRecords().end()) return std::nullopt;
+  const Records& records = t->second;
+  const int last = table == "Enemies" ? std::min<int>(EnemySlots, records.last) : records.last;
+  int n = 0;
+  for (int i = records.first; i <= last; ++i) {
+    const auto fields = records.entry(i);
+    for (const auto& [field, ref] : *fields)
+      if ((field == "Active" || field == "Alive") && ref.get().number != 0) ++n;
+  }
   return n;
 }
 
@@ -262,8 +278,13 @@ std::optional<Value> ParseLiteral(const std::string& s) {
 
 std::optional<Value> Names::ReadOnly(const std::string& family, const std::string& key) const {
   if (family == "sprites") return Value::Int(CountSprites(platform::Utf8To1251(key)));
-  if (family == "played") return Value::Int(Played(backend_, key));
+  if (family == "played")
+    return backend_ ? std::optional(Value::Int(Played(*backend_, key))) : std::nullopt;
   if (family == "requested") return Value::Int(SoundRequests(key));
+  if (family == "alive") {
+    if (auto n = AliveCount(key)) return Value::Int(*n);
+    return std::nullopt;
+  }
   auto y = ParseIndex(key);
   if (!y) return std::nullopt;
   if (family == "line") return Value::Text(ScreenLine(*y));
@@ -273,8 +294,9 @@ std::optional<Value> Names::ReadOnly(const std::string& family, const std::strin
 }
 
 std::optional<Value> Names::Get(const std::string& name) const {
-  if (name == "messages") return Value::Int(static_cast<double>(backend_.Messages().size()));
-  if (name == "closed") return Value::Flag(backend_.Closed());
+  if (backend_ && name == "messages")
+    return Value::Int(static_cast<double>(backend_->Messages().size()));
+  if (backend_ && name == "closed") return Value::Flag(backend_->Closed());
   if (auto ref = Find(name)) return ref->get();
   if (auto dot = name.find('.'); dot != std::string::npos)
     return ReadOnly(name.substr(0, dot), name.substr(dot + 1));

@@ -1,7 +1,7 @@
 #pragma once
 // Every variable of the game a script may read or write, by the name the game gives it:
 // GameState, Ship.X, Enemies[3].Alive, Timer1, and the read-only sprites.KIND, played.NAME,
-// requested.NAME, messages, line.Y, field.Y, panel.Y, closed.
+// requested.NAME, alive.TABLE, messages, line.Y, field.Y, panel.Y, closed.
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +28,9 @@ std::optional<Value> ParseLiteral(const std::string& literal);
 
 class Names {
  public:
-  explicit Names(platform::HeadlessBackend& backend) : backend_(backend) {}
+  explicit Names(platform::DrivenBackend& backend) : backend_(&backend) {}
+  // Without a driven backend (a recorded window): messages, played.NAME and closed are unknown.
+  Names() = default;
 
   // Empty when the name is unknown (or its index is outside its table).
   std::optional<Value> Get(const std::string& name) const;
@@ -44,7 +46,7 @@ class Names {
 
  private:
   std::optional<Value> ReadOnly(const std::string& family, const std::string& key) const;
-  platform::HeadlessBackend& backend_;
+  platform::DrivenBackend* backend_ = nullptr;
 };
 
 // Every field of one entry of a table or of a single record, for the dump.

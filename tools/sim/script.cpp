@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "missions/new_game.h"
 #include "platform/keys.h"
 #include "shell/form.h"
+#include "world/random.h"
 #include "world/world.h"
 
 namespace sim {
@@ -75,7 +77,7 @@ std::string Arguments(const std::string& command, const std::string& line, std::
   return Trim(line.substr(command.size()));
 }
 
-std::optional<int> KeyCode(const std::string& name) {
+const std::vector<std::pair<std::string, int>>& KeyNames() {
   static const std::vector<std::pair<std::string, int>> keys = {
       {"Left", platform::VK_LEFT},     {"Right", platform::VK_RIGHT},
       {"Up", platform::VK_UP},         {"Down", platform::VK_DOWN},
@@ -85,7 +87,18 @@ std::optional<int> KeyCode(const std::string& name) {
       {"F5", platform::VK_F5},         {"F6", platform::VK_F6},
       {"Enter", platform::VK_RETURN},  {"Esc", platform::VK_ESCAPE},
       {"Backspace", platform::VK_BACK}};
-  for (const auto& [n, code] : keys)
+  return keys;
+}
+
+// The typed characters that have a name of their own.
+const std::vector<std::pair<std::string, char>>& CharNames() {
+  static const std::vector<std::pair<std::string, char>> chars = {
+      {"Enter", '\r'}, {"Esc", '\x1b'}, {"Backspace", '\b'}, {"Space", ' '}};
+  return chars;
+}
+
+std::optional<int> KeyCode(const std::string& name) {
+  for (const auto& [n, code] : KeyNames())
     if (n == name) return code;
   auto v = ParseLiteral(name);
   if (v && v->type == Value::Type::Int && v->number >= 0 && v->number <= 255)
@@ -94,10 +107,8 @@ std::optional<int> KeyCode(const std::string& name) {
 }
 
 std::optional<char> TypedChar(const std::string& name) {
-  if (name == "Enter") return '\r';
-  if (name == "Esc") return '\x1b';
-  if (name == "Backspace") return '\b';
-  if (name == "Space") return ' ';
+  for (const auto& [n, ch] : CharNames())
+    if (n == name) return ch;
   if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) return name[0];
   return std::nullopt;
 }
@@ -124,8 +135,21 @@ std::optional<bool> Compare(const Value& a, const std::string& op, const Value& 
 
 }  // namespace
 
-Runner::Runner(platform::HeadlessBackend& backend, bool realtime)
-    : backend_(backend), names_(backend), realtime_(realtime) {
+std::string KeyWord(int code) {
+  for (const auto& [n, c] : KeyNames())
+    if (c == code) return n;
+  return std::to_string(code);
+}
+
+std::optional<std::string> CharWord(char ch) {
+  for (const auto& [n, c] : CharNames())
+    if (c == ch) return n;
+  if (ch > ' ' && ch < 0x7F) return std::string(1, ch);
+  return std::nullopt;
+}
+
+Runner::Runner(platform::DrivenBackend& backend, bool realtime, bool writes_files)
+    : backend_(backend), names_(backend), realtime_(realtime), writes_files_(writes_files) {
   if (!realtime_) return;
   wall_start_ms_ = last_sample_ms_ = WallMs();
   backend_.Clock().Set(0);
@@ -144,7 +168,7 @@ Runner::Runner(platform::HeadlessBackend& backend, bool realtime)
 
 Outcome Runner::Run(const std::string& script_name, std::istream& script, std::ostream& err) {
   std::string raw;
-  while (std::getline(script, raw)) {
+  while (!backend_.Interrupted() && std::getline(script, raw)) {
     ++line_number_;
     line_text_ = Trim(raw);
     const std::string line = Trim(Uncommented(line_text_));
@@ -230,8 +254,11 @@ std::string Runner::Execute(const std::string& command, const std::string& rest,
       {"press", &Runner::DoKey},     {"char", &Runner::DoChar}, {"type", &Runner::DoType},
       {"focus", &Runner::DoFocus},   {"set", &Runner::DoSet},   {"newgame", &Runner::DoNewGame},
       {"kill", &Runner::DoKill},     {"shot", &Runner::DoShot}, {"dump", &Runner::DoDump},
-      {"expect", &Runner::DoExpect},
+      {"expect", &Runner::DoExpect}, {"seed", &Runner::DoSeed}, {"busy", &Runner::DoBusy},
+      {"close", &Runner::DoClose},
   };
+  if (!writes_files_ && (command == "shot" || command == "dump"))
+    return command + " writes a file: not in a replay in the window";
   for (const auto& [name, handler] : commands)
     if (name == command) return (this->*handler)(Args{command, rest, Words(rest), err, outcome});
   return "unknown command '" + command + "'";
@@ -241,6 +268,32 @@ std::string Runner::DoWait(const Args& a) {
   auto ms = a.words.size() == 1 ? Milliseconds(a.words[0]) : std::nullopt;
   if (!ms) return "wait needs a number of milliseconds";
   Wait(*ms);
+  return {};
+}
+
+// The loop was busy: the clock moves on and nothing fires; what fell due meanwhile fires at
+// the next wait, each timer once, as the window's loop fires its late timers.
+std::string Runner::DoBusy(const Args& a) {
+  auto ms = a.words.size() == 1 ? Milliseconds(a.words[0]) : std::nullopt;
+  if (!ms) return "busy needs a number of milliseconds";
+  if (!backend_.Closed()) backend_.Clock().Advance(*ms);
+  return {};
+}
+
+std::string Runner::DoSeed(const Args& a) {
+  uint64_t seed = 0;
+  const std::string w = a.words.size() == 1 ? a.words[0] : "";
+  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), seed);
+  if (w.empty() || ec != std::errc() || end != w.data() + w.size())
+    return "seed needs a whole number 0 ... 18446744073709551615";
+  RandSeed(seed);
+  return {};
+}
+
+// What the window's close box does.
+std::string Runner::DoClose(const Args& a) {
+  if (!a.words.empty()) return "close takes nothing";
+  backend_.RequestClose();
   return {};
 }
 

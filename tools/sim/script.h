@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace sim {
 // How a run ends: 0 every line done, 1 an expectation failed, 2 a script error.
 enum Outcome { Done = 0, ExpectFailed = 1, ScriptError = 2 };
 
+// How a script spells a key code for down / up, and a typed character for char (empty when
+// the window never delivers it).
+std::string KeyWord(int code);
+std::optional<std::string> CharWord(char ch);
+
 // Wall-clock figures of one timer in --realtime.
 struct TimerFigures {
   int64_t fired = 0;
@@ -24,7 +30,9 @@ struct TimerFigures {
 
 class Runner {
  public:
-  Runner(platform::HeadlessBackend& backend, bool realtime);
+  // writes_files: shot and dump may write files (not so for a replay in the window, whose
+  // script may come from anyone).
+  Runner(platform::DrivenBackend& backend, bool realtime, bool writes_files = true);
   // Runs the script's lines; messages about failures go to err.
   Outcome Run(const std::string& script_name, std::istream& script, std::ostream& err);
   // The --realtime figures: ticks fired against due, mean and 99th-percentile interval.
@@ -53,14 +61,18 @@ class Runner {
   std::string DoShot(const Args& a);
   std::string DoDump(const Args& a);
   std::string DoExpect(const Args& a);
+  std::string DoSeed(const Args& a);
+  std::string DoBusy(const Args& a);
+  std::string DoClose(const Args& a);
 
   void Wait(int64_t ms);
   void WaitRealtime(int64_t ms);
   void WatchTimers();
 
-  platform::HeadlessBackend& backend_;
+  platform::DrivenBackend& backend_;
   Names names_;
   bool realtime_;
+  bool writes_files_;
   std::map<std::string, TimerFigures> figures_;
   double wall_start_ms_ = 0;
   double last_sample_ms_ = 0;

@@ -1,0 +1,149 @@
+#include "record.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "names.h"
+#include "platform/error.h"
+#include "script.h"
+#include "world/world.h"
+
+namespace sim {
+
+namespace {
+
+// The state a replay checks at its end.
+constexpr const char* ExpectedAtClose[] = {
+    "GameState",          "WaveIndex",      "GameClock",         "TextGeneration",
+    "Ship.Score",         "Ship.Lives",     "Ship.Energy",       "Ship.X",
+    "alive.PlayerShells", "alive.Missiles", "alive.EnemyShells", "alive.EnemyShells2",
+    "alive.EnemyShells3", "alive.Enemies",  "PlayerName",
+};
+
+std::string InputLine(const platform::LoopInput& input) {
+  using Kind = platform::LoopInput::Kind;
+  switch (input.What) {
+    case Kind::KeyDown:
+      return "down " + KeyWord(input.Value);
+    case Kind::KeyUp:
+      return "up " + KeyWord(input.Value);
+    case Kind::Char:
+      if (auto word = CharWord(static_cast<char>(input.Value))) return "char " + *word;
+      return "# a typed character " + std::to_string(input.Value) + " the game ignores";
+    case Kind::Focus:
+      return input.Value ? "focus on" : "focus off";
+    case Kind::Close:
+      return "close";
+  }
+  return {};
+}
+
+}  // namespace
+
+Recorder::Recorder(const std::string& path)
+    : path_(path), last_flush_(std::chrono::steady_clock::now()) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_)
+    throw platform::Error("cannot write the recording \"" + path + "\": " + std::strerror(errno));
+}
+
+Recorder::~Recorder() {
+  if (file_) {
+    FlushNow();
+    std::fclose(file_);
+  }
+}
+
+void Recorder::Start(uint64_t seed) {
+  Line("# Ирвента, recorded as it was played: irventa-sim FILE or irventa --replay FILE plays it");
+  Line("# again (docs/replays.md).");
+  Line("seed " + std::to_string(seed));
+  NoteState();
+  FlushNow();
+}
+
+void Recorder::Ticks(int64_t now, bool retimed) {
+  if (retimed || overdue_) {
+    // The batch must fire as the window's loop fired it: everything due by `now`, each timer
+    // once, at that very time.
+    WaitToTarget();
+    if (now > pos_) Line("busy " + std::to_string(now - pos_));
+    Line("wait 0");
+    pos_ = target_ = now;
+    overdue_ = false;
+  } else {
+    // Ticks that took no time from the clock fire alike at their due times.
+    target_ = now;
+  }
+  NoteState();
+  FlushEverySecond();
+}
+
+void Recorder::Input(int64_t now, const platform::LoopInput& input, bool retimed) {
+  WaitToTarget();
+  // A handler that took a due time from the clock must see the window's time; the ticks that
+  // fell due meanwhile fire after it, as they did in the window.
+  if (retimed && now > pos_) {
+    Line("busy " + std::to_string(now - pos_));
+    pos_ = target_ = now;
+    overdue_ = true;
+  }
+  Line(InputLine(input));
+  NoteState();
+  FlushEverySecond();
+}
+
+void Recorder::Finish() {
+  if (!file_) return;
+  WaitToTarget();
+  Line("# The state at closing: a replay checks that it ends the same.");
+  const Names names;
+  for (const char* name : ExpectedAtClose)
+    if (auto value = names.Get(name)) Line(std::string("expect ") + name + " == " + value->Show());
+  FlushNow();
+  if (std::fclose(file_) != 0 && !failed_)
+    std::cerr << "irventa: the recording \"" << path_
+              << "\" is incomplete: " << std::strerror(errno) << '\n';
+  file_ = nullptr;
+}
+
+void Recorder::Line(const std::string& text) {
+  pending_ += text;
+  pending_ += '\n';
+}
+
+void Recorder::WaitToTarget() {
+  if (target_ <= pos_) return;
+  Line("wait " + std::to_string(target_ - pos_));
+  pos_ = target_;
+}
+
+void Recorder::NoteState() {
+  if (GameState == last_state_) return;
+  WaitToTarget();
+  last_state_ = GameState;
+  Line("# GameState " + std::to_string(GameState));
+}
+
+void Recorder::FlushNow() {
+  last_flush_ = std::chrono::steady_clock::now();
+  if (!file_ || failed_ || pending_.empty()) return;
+  // Whole lines in one write: a recording cut short by a kill ends on a complete line.
+  const bool written = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() &&
+                       std::fflush(file_) == 0;
+  pending_.clear();
+  if (!written) {
+    failed_ = true;
+    std::cerr << "irventa: the recording \"" << path_ << "\" stopped: " << std::strerror(errno)
+              << '\n';
+  }
+}
+
+void Recorder::FlushEverySecond() {
+  if (std::chrono::steady_clock::now() - last_flush_ < std::chrono::seconds(1)) return;
+  WaitToTarget();
+  FlushNow();
+}
+
+}  // namespace sim
