@@ -1,5 +1,6 @@
 // A game recorded on a loop that runs late replays on the virtual clock to the same state.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -140,7 +141,8 @@ std::string ReadAll(const std::string& path) {
 
 class ReplayTest : public GameTest {
  protected:
-  std::string path_ = ::testing::TempDir() + "irventa-replay-test.sim";
+  // In the run directory the tests run in, a name of this process's own.
+  std::string path_ = "replay_test_" + std::to_string(getpid()) + ".sim";
   void TearDown() override {
     std::remove(path_.c_str());
     GameTest::TearDown();
