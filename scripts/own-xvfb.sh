@@ -27,3 +27,11 @@ start_own_xvfb() {
   echo "Xvfb did not start" >&2
   return 1
 }
+
+# stop_started: ends the game and the X server the sourcing script started (by the PIDs it
+# keeps in game_pid and xvfb_pid) and waits for them; for its EXIT trap.
+stop_started() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+}

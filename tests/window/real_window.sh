@@ -6,20 +6,18 @@ set -euo pipefail
 game=$1
 rundir=$2
 
+source "$(dirname "$0")/../../scripts/own-xvfb.sh"
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_started
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-source "$(dirname "$0")/../../scripts/own-xvfb.sh"
 copy_run_files "$rundir" "$work"
 start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start"
 

@@ -13,17 +13,11 @@ sim=$3
 rundir=$4
 work=$5
 
+source "$(dirname "$0")/../../scripts/own-xvfb.sh"
 xvfb_pid=
 game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
+trap stop_started EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-source "$(dirname "$0")/../../scripts/own-xvfb.sh"
 
 # A fresh copy of the run files whose hall of fame any score above 0 enters.
 game_dir() {
