@@ -74,7 +74,7 @@ int Play(sim::Recorder* recorder) {
 #endif
     // A file that fails at start-up is reported, and the window stays open without the menu.
     backend->Guarded([] { Form1->FormCreate(); });
-    if (recorder) recorder->Start(RandomSeed());
+    if (recorder) recorder->Start(RandomSeed(), HallOfFameText());
     backend->Run();  // closing the window runs FormClose
     if (recorder) recorder->Finish();
     Form1 = nullptr;

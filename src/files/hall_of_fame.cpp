@@ -167,9 +167,8 @@ void ReplaceHallOfFame(const std::string& text) {
     *held = HallOfFameBytes(table);
     return;
   }
-  auto file = ReadingHallOfFame([] {
-    return std::make_unique<platform::SharedFile>(platform::PlayerPath(HallOfFameFile));
-  });
+  auto file = ReadingHallOfFame(
+      [] { return std::make_unique<platform::SharedFile>(platform::PlayerPath(HallOfFameFile)); });
   WriteHallOfFame(*file, table);
 }
 

@@ -1,14 +1,15 @@
 // A game recorded on a loop that runs late replays on the virtual clock to the same state.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
 
 #include "dump.h"
+#include "files/hall_of_fame.h"
 #include "names.h"
 #include "platform/keys.h"
 #include "record.h"
@@ -139,14 +140,30 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// The game in a copy of the run files: a replay rewrites the hall of fame it starts from.
 class ReplayTest : public GameTest {
  protected:
-  // In the run directory the tests run in, a name of this process's own.
-  std::string path_ = "replay_test_" + std::to_string(getpid()) + ".sim";
-  void TearDown() override {
-    std::remove(path_.c_str());
-    GameTest::TearDown();
+  void SetUp() override {
+    in_copy_.emplace(files_.Path());
+    GameTest::SetUp();
   }
+  void TearDown() override {
+    GameTest::TearDown();
+    in_copy_.reset();
+  }
+  // A recording of this game: Enter, and the close box a moment later.
+  std::string RecordShortGame() {
+    {
+      sim::Recorder recorder(path_);
+      recorder.Start(RandomSeed(), HallOfFameText());
+      LateLoop(Backend(), recorder).Play({{200, {Kind::Char, '\r'}}, {900, {Kind::Close}}}, 2000);
+      recorder.Finish();
+    }
+    return ReadAll(path_);
+  }
+  GameFilesCopy files_;
+  std::optional<WorkingDirectory> in_copy_;
+  const std::string path_ = "recording.sim";
   sim::Outcome Replay(const std::string& script, std::string* errors = nullptr) {
     Restart();
     std::istringstream in(script);
@@ -161,7 +178,7 @@ class ReplayTest : public GameTest {
 TEST_F(ReplayTest, LateLoopReplaysToTheSameState) {
   {
     sim::Recorder recorder(path_);
-    recorder.Start(RandomSeed());
+    recorder.Start(RandomSeed(), HallOfFameText());
     LateLoop(Backend(), recorder).Play(Battle(), 20000);
     recorder.Finish();
   }
@@ -186,18 +203,33 @@ TEST_F(ReplayTest, LateLoopReplaysToTheSameState) {
 
 TEST_F(ReplayTest, RecordingStartsWithTheSeedAndNotesEachScreen) {
   RandSeed(987654321);
-  {
-    sim::Recorder recorder(path_);
-    recorder.Start(RandomSeed());
-    LateLoop(Backend(), recorder).Play({{200, {Kind::Char, '\r'}}, {900, {Kind::Close}}}, 2000);
-    recorder.Finish();
-  }
-  const std::string script = ReadAll(path_);
-  EXPECT_NE(script.find("\nseed 987654321\n# GameState 1\n"), std::string::npos) << script;
+  const std::string script = RecordShortGame();
+  EXPECT_NE(script.find("\nseed 987654321\nscor \"ирвента\" "), std::string::npos) << script;
+  EXPECT_NE(script.find(" \"100\"\n# GameState 1\n"), std::string::npos) << script;
   EXPECT_NE(script.find("char Enter\n# GameState 2\n"), std::string::npos) << script;
   EXPECT_EQ(script.substr(script.rfind("\nclose\n")).find("wait"), std::string::npos)
       << "nothing fires after the close";
   EXPECT_EQ(Replay(script), sim::Done);
+}
+
+// The hall of fame decides whether a final score enters it: the replay starts from the table
+// the recorded game found, whatever the table where it is replayed holds.
+TEST_F(ReplayTest, ReplayStartsFromTheRecordedHallOfFame) {
+  const std::string table = ReadAll("scor");
+  const std::string script = RecordShortGame();
+  files_.Write("scor", "x\n1\n");
+  EXPECT_EQ(Replay(script), sim::Done);
+  EXPECT_EQ(ReadAll("scor"), table);
+}
+
+// A line a script cannot carry leaves the table out; the replay reads its own.
+TEST_F(ReplayTest, HallOfFameWithAQuoteIsLeftOut) {
+  files_.Write("scor", "a \"b\"\n100\n");
+  const std::string script = RecordShortGame();
+  EXPECT_EQ(script.find("\nscor "), std::string::npos) << script;
+  EXPECT_NE(script.find("# The hall of fame could not be recorded"), std::string::npos);
+  EXPECT_EQ(Replay(script), sim::Done);
+  EXPECT_EQ(ReadAll("scor"), "a \"b\"\n100\n");
 }
 
 TEST_F(ReplayTest, UnwritableRecordingIsRefusedWithTheReason) {

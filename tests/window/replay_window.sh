@@ -19,12 +19,16 @@ game_pid=
 trap stop_started EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A fresh copy of the run files whose hall of fame any score above 0 enters.
+# game_dir DIR [open]: a fresh copy of the run files; "open": a hall of fame that any score
+# above 0 enters. The replays run on the ordinary table, which no short game enters: they reach
+# the name prompt only by the table the recording carries.
 game_dir() {
   rm -rf "$1"
   mkdir -p "$1"
   copy_run_files "$rundir" "$1"
-  awk 'NR <= 10 { print } NR > 10 { print 0 }' "$rundir/scor" >"$1/scor"
+  if [ "${2:-}" = open ]; then
+    awk 'NR <= 10 { print } NR > 10 { print 0 }' "$rundir/scor" >"$1/scor"
+  fi
 }
 
 # wait_until SECONDS COMMAND...: polls until the command succeeds.
@@ -63,7 +67,7 @@ start_own_xvfb "$work/xvfb-$mode.log" || fail "Xvfb did not start"
 
 if [ "$mode" = record ]; then
   rm -f "$work/game.sim" "$work/killed.sim" "$work/final.png"
-  game_dir "$work/record"
+  game_dir "$work/record" open
   start_game "$work/record" --record ../game.sim
   rec=$work/game.sim
   await_screen "$rec" 1 1
@@ -122,7 +126,7 @@ if [ "$mode" = record ]; then
   mv "$work/sim/final.png" "$work/final.png"
 
   # A recording killed half-way replays up to its last second.
-  game_dir "$work/killed"
+  game_dir "$work/killed" open
   start_game "$work/killed" --record ../killed.sim
   await_screen "$work/killed.sim" 1 1
   key Return

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "names.h"
+#include "platform/cp1251.h"
 #include "platform/error.h"
 #include "script.h"
 #include "world/world.h"
@@ -39,6 +40,25 @@ std::string InputLine(const platform::LoopInput& input) {
   return {};
 }
 
+// The table as one scor line: each of its lines a text in double quotes, or empty when a line
+// cannot be written so (a double quote in it, or bytes that are no 1251 text).
+std::optional<std::string> ScorLine(const std::string& table) {
+  std::string line = "scor";
+  std::size_t at = 0;
+  for (int n = 0; n < 20 && at < table.size(); ++n) {
+    std::size_t end = table.find('\n', at);
+    if (end == std::string::npos) end = table.size();
+    std::string text = table.substr(at, end - at);
+    at = end + 1;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    const std::string utf8 = platform::Cp1251ToUtf8(text);
+    if (text.find('"') != std::string::npos || platform::Utf8To1251(utf8) != text)
+      return std::nullopt;
+    line += " \"" + utf8 + "\"";
+  }
+  return line;
+}
+
 }  // namespace
 
 Recorder::Recorder(const std::string& path)
@@ -55,10 +75,15 @@ Recorder::~Recorder() {
   }
 }
 
-void Recorder::Start(uint64_t seed) {
+void Recorder::Start(uint64_t seed, const std::optional<std::string>& hall_of_fame) {
   Line("# Ирвента, recorded as it was played: irventa-sim FILE or irventa --replay FILE plays it");
   Line("# again (docs/replays.md).");
   Line("seed " + std::to_string(seed));
+  const std::optional<std::string> scor = hall_of_fame ? ScorLine(*hall_of_fame) : std::nullopt;
+  if (scor)
+    Line(*scor);
+  else
+    Line("# The hall of fame could not be recorded: a replay reads its own.");
   NoteState();
   FlushNow();
 }

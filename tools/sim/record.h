@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -19,8 +20,9 @@ class Recorder : public platform::LoopObserver {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // The first line: the seed the start-up drew.
-  void Start(uint64_t seed);
+  // The first lines: the seed the start-up drew, and the hall of fame as the game found it
+  // (empty when it could not be read), so that a replay meets the same table.
+  void Start(uint64_t seed, const std::optional<std::string>& hall_of_fame);
   void Ticks(int64_t now, bool retimed) override;
   void Input(int64_t now, const platform::LoopInput& input, bool retimed) override;
   // The waits still owed and the expect lines for the state at closing; the file is closed.

@@ -12,7 +12,9 @@
 
 #include "combat/hits.h"
 #include "dump.h"
+#include "files/hall_of_fame.h"
 #include "missions/new_game.h"
+#include "platform/cp1251.h"
 #include "platform/keys.h"
 #include "shell/form.h"
 #include "world/random.h"
@@ -255,7 +257,7 @@ std::string Runner::Execute(const std::string& command, const std::string& rest,
       {"focus", &Runner::DoFocus},   {"set", &Runner::DoSet},   {"newgame", &Runner::DoNewGame},
       {"kill", &Runner::DoKill},     {"shot", &Runner::DoShot}, {"dump", &Runner::DoDump},
       {"expect", &Runner::DoExpect}, {"seed", &Runner::DoSeed}, {"busy", &Runner::DoBusy},
-      {"close", &Runner::DoClose},
+      {"close", &Runner::DoClose},   {"scor", &Runner::DoScor},
   };
   if (!writes_files_ && (command == "shot" || command == "dump"))
     return command + " writes a file: not in a replay in the window";
@@ -294,6 +296,21 @@ std::string Runner::DoSeed(const Args& a) {
 std::string Runner::DoClose(const Args& a) {
   if (!a.words.empty()) return "close takes nothing";
   backend_.RequestClose();
+  return {};
+}
+
+// The hall of fame the recorded game found, in the place of the table: rewritten in the work
+// directory as the game rewrites it (held in memory by a replay in the window).
+std::string Runner::DoScor(const Args& a) {
+  const char* usage = "scor needs the table's lines: 1 ... 20 texts in double quotes";
+  if (a.words.empty() || a.words.size() > 20) return usage;
+  std::string table;
+  for (const std::string& word : a.words) {
+    auto text = ParseLiteral(word);
+    if (!text || text->type != Value::Type::Text) return usage;
+    table += platform::Utf8To1251(text->text) + '\n';
+  }
+  backend_.Guarded([&] { ReplaceHallOfFame(table); });
   return {};
 }
 

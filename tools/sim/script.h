@@ -64,6 +64,7 @@ class Runner {
   std::string DoSeed(const Args& a);
   std::string DoBusy(const Args& a);
   std::string DoClose(const Args& a);
+  std::string DoScor(const Args& a);
 
   void Wait(int64_t ms);
   void WaitRealtime(int64_t ms);
