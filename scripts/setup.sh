@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool x11-apps imagemagick
   # The X core fonts SDL draws its error box with: without them no box appears.
   xfonts-base
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream man-db groff dpkg-dev lintian file
 )
 

@@ -15,7 +15,7 @@ namespace {
 // is shown; a wave never has more enemies than the table has entries.
 void OpenEnemyExplosion(const Enemy& enemy) {
   int n = FirstFreeEntry(EnemyExplosions);
-  if (n == 0) return;
+  if (n == 0) return;  // Mended: with every entry burning nothing new is shown
   EnemyExplosions[n].Active = true;
   EnemyExplosions[n].X = Rounded(enemy.X);
   EnemyExplosions[n].Y = Rounded(enemy.Y);
@@ -27,7 +27,7 @@ void OpenEnemyExplosion(const Enemy& enemy) {
 void AwardBonus(Enemy& enemy) {
   enemy.ScoreValue = 100;
   int b = FirstFreeEntry(Bonuses);
-  if (b == 0) return;
+  if (b == 0) return;  // Mended: no sign when every entry shows one
   Bonuses[b].X = Rounded(enemy.X);
   Bonuses[b].Y = Rounded(enemy.Y);
   Bonuses[b].Frame = 0;
@@ -48,8 +48,8 @@ bool ShellMeetsShip(const Projectile& s) {
   return std::fabs(s.X - Ship.X - 12) < 12 && std::fabs(s.Y - Ship.Y - 17) < 17;
 }
 
-// The enemies' plain shells and laser bolts hurt the ship only in battle; fan and burst shells
-// hurt it in every state the logic step runs in, on the way home and after the game too.
+// Kept: the enemies' plain shells and laser bolts hurt the ship only in battle; fan and burst
+// shells hurt it in every state the logic step runs in, on the way home and after the game too.
 template <int N>
 void MoveShellTable(Table<Projectile, N>& shells, int32_t& count, bool hits_ship, bool is_plain) {
   for (int i = 1; i <= N; ++i) {
@@ -108,7 +108,8 @@ void ExplodeTorpedo() {
 
 void MakeSmallExplosion(double x, double y) {
   PlaySound("vzryvsn");
-  // Thirteen entries take turns; when all of them burn, entry 14 is taken over. 15 stays unused.
+  // Kept: thirteen entries take turns; when all of them burn, entry 14 is taken over. 15 stays
+  // unused.
   int n = FirstFreeEntry(ShellExplosions, 13);
   if (n == 0) n = 14;
   ShellExplosions[n].Active = true;
@@ -149,7 +150,7 @@ void BlastEnemy(int e) {
 
 void DropDiamond(int32_t x, int32_t y, int32_t kind) {
   int i = FirstFreeEntry(Diamonds);
-  if (i == 0) return;
+  if (i == 0) return;  // Mended: a full table drops nothing
   Diamonds[i].X = x;
   Diamonds[i].Y = y;
   Diamonds[i].Kind = kind;
@@ -162,7 +163,7 @@ void LoseShip() {
   PlaySound("vzryvfl");
   Ship.Energy = 10;
   --Ship.Lives;
-  // Frame is left alone: an explosion still running simply goes on.
+  // Kept: Frame is left alone; an explosion still running simply goes on.
   ShipExplosion.Active = true;
   if (Ship.Lives > 0) {
     Ship.Active = false;
@@ -180,6 +181,7 @@ void ShowGameOver() {
   SpawnSprite("gameover", 1);
 }
 
+// Kept: in every state Timer2 runs in, GameOver included, where Lives goes below 0.
 void SelfDestruct() {
   if (SelfDestructHeld) LoseShip();
 }
@@ -196,7 +198,7 @@ void MoveMeteors() {
     m.X += m.VelocityX;
     m.Y += m.VelocityY;
     CrushEnemies(m);
-    // The rest runs even for a meteor that has just been used up here.
+    // Kept: the rest runs even for a meteor that has just been used up here.
     if (std::fabs(m.Y - Ship.Y - 7) < 20 && std::fabs(m.X - Ship.X) < 20) {
       Ship.Energy = 0;
       m.Active = false;

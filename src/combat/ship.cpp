@@ -35,7 +35,8 @@ void SteerShip() {
   if (Ship.X > FieldWidth - 50) Ship.X = FieldWidth - 50;
 }
 
-// Ramming costs shield but still counts as a kill. Alive is not looked at: the destroyed lie
+// Ramming costs shield but still counts as a kill.
+// Kept: Alive is not looked at; the destroyed lie
 // parked out of reach and the escaped below the field.
 void RamEnemies() {
   for (int e = 1; e <= EnemySlots; ++e) {

@@ -34,7 +34,7 @@ bool ShellMeetsEnemy(const Projectile& s, const Enemy& e) {
   return std::fabs(s.X - e.X - 12) < 12 && std::fabs(s.Y - e.Y - 8) < 8;
 }
 
-// Every entry is tested, flying or not: a shell at rest lies parked far below every enemy.
+// Kept: every entry is tested, flying or not; a shell at rest lies parked far below every enemy.
 void ShellHits() {
   for (int e = 1; e <= EnemySlots; ++e) {
     if (!Enemies[e].Alive) continue;
@@ -78,8 +78,9 @@ int NearestEnemy(const Projectile& m) {
   return best;
 }
 
-// The missile turns towards its target by the pull and flies on at its one speed. With no
-// enemy alive (or one standing exactly on it) there is nothing to turn to: it flies straight on.
+// The missile turns towards its target by the pull and flies on at its one speed.
+// Mended: with no enemy alive (or one standing exactly on it) there is nothing to turn to: it
+// flies straight on.
 void SteerMissile(Projectile& m) {
   m.SteerX = 0;
   m.SteerY = 0;
@@ -101,7 +102,7 @@ void SteerMissile(Projectile& m) {
 }
 
 void OpenMissileExplosion(const Projectile& m) {
-  // Nineteen entries take turns; when all of them burn, entry 20 is taken over.
+  // Kept: nineteen entries take turns; when all of them burn, entry 20 is taken over.
   int n = FirstFreeEntry(MissileExplosions, 19);
   if (n == 0) n = 20;
   MissileExplosions[n].Active = true;
@@ -111,8 +112,8 @@ void OpenMissileExplosion(const Projectile& m) {
   SpawnSprite("vzryvr", n);
 }
 
-// The hit test still runs for a missile that has just left the field, and goes on over the
-// remaining enemies with a missile already parked.
+// Kept: the hit test still runs for a missile that has just left the field, and goes on over
+// the remaining enemies with a missile already parked.
 void MissileHits(Projectile& m) {
   for (int e = 1; e <= EnemySlots; ++e) {
     Enemy& enemy = Enemies[e];
@@ -192,8 +193,8 @@ void TorpedoLaunch() {
 
 void LaunchMissile(int slot) {
   PlaySound("puskr");
-  // The missile starts at the ship. MoveMissiles keeps the second slot there only while two are
-  // in stock, so the last missile of three, launched from the second slot after a hit left it
+  // Mended: the missile starts at the ship. MoveMissiles keeps the second slot there only while two
+  // are in stock, so the last missile of three, launched from the second slot after a hit left it
   // parked at (-100, -100), would otherwise start off the field and end unseen at once.
   PlaceAtRest(slot);
   Projectile& m = Missiles[slot];
@@ -258,7 +259,7 @@ void MoveTorpedo() {
   t.X += t.VelocityX;
   t.Y += t.VelocityY;
   if (t.Y < -20) t.Active = false;
-  // After a blast the pass goes on with the torpedo parked above the field.
+  // Kept: after a blast the pass goes on with the torpedo parked above the field.
   for (int e = 1; e <= EnemySlots; ++e) {
     const Enemy& enemy = Enemies[e];
     if (enemy.Alive && std::fabs(t.X - enemy.X - 5) < 19 && std::fabs(t.Y - enemy.Y - 5) < 19)

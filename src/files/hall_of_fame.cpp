@@ -33,7 +33,9 @@ struct HallOfFameTable {
   Table<std::string, HallOfFamePlaces> Scores;
 };
 
-// Runs a reading of the file; a missing table is "File not found", as the game always said.
+// Runs a reading of the file.
+// Mended: a table that is there but cannot be read says why; a missing one is "File not
+// found", as the game always said.
 template <typename Reading>
 auto ReadingHallOfFame(Reading reading) {
   try {
@@ -44,8 +46,8 @@ auto ReadingHallOfFame(Reading reading) {
   }
 }
 
-// The file's lines, without their line breaks (either kind). A file cut short reads as empty
-// lines from there on, so a missing score is reported as a bad score and nothing is lost.
+// Mended: the file's lines, without their line breaks (either kind). A file cut short reads as
+// empty lines from there on, so a missing score is reported as a bad score and nothing is lost.
 HallOfFameTable ParseHallOfFame(const std::string& bytes) {
   HallOfFameTable table;
   std::size_t at = 0;
@@ -80,11 +82,12 @@ std::string HallOfFameBytes(const HallOfFameTable& table) {
 }
 
 // A failed rewrite leaves the old table whole.
+// Mended: every line is written with LF, whatever it was read with.
 void WriteHallOfFame(platform::SharedFile& file, const HallOfFameTable& table) {
   if (!file.Replace(HallOfFameBytes(table))) throw platform::Error("Cannot create file \"scor\"");
 }
 
-// A score line as a number: blanks before it, a sign and decimal digits, within 32 bits.
+// Mended: a score line is a number when it is blanks, a sign and decimal digits, within 32 bits.
 int32_t ScoreValue(const std::string& line) {
   std::size_t at = 0;
   while (at < line.size() && line[at] == ' ') ++at;
@@ -175,6 +178,7 @@ void ReplaceHallOfFame(const std::string& text) {
 void ShowHallOfFame() {
   TextGeneration += 1;
   const HallOfFameTable table = ReadHallOfFame();
+  // Kept: read before the battle timers stop.
   StopBattleTimers();
   SpawnSprite("slava1", 1);
   // The scores are drawn as the file holds them, numbers or not.
@@ -184,8 +188,8 @@ void ShowHallOfFame() {
   }
 }
 
-// The table stays locked from its reading to its rewrite: another copy of the game in the same
-// directory waits, and then enters its score into the table this one wrote.
+// Mended: the table stays locked from its reading to its rewrite: another copy of the game in the
+// same directory waits, and then enters its score into the table this one wrote.
 void UpdateHallOfFame() {
   // A run that cannot write enters the score into the table it holds in memory.
   std::string* held = platform::HeldPlayerFile(HallOfFameFile);
@@ -197,6 +201,8 @@ void UpdateHallOfFame() {
   }
   HallOfFameTable table = ParseHallOfFame(
       held ? *held : ReadingHallOfFame([&] { return file->Read(HallOfFameLimit); }));
+  // Kept: the table is read before the battle timers stop, so one that cannot be read leaves
+  // them as they were.
   StopBattleTimers();
   const bool qualifies = ScoreValue(table.Scores[HallOfFamePlaces]) < Ship.Score;
   if (qualifies && PlayerName.empty()) AskPlayerName();

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* SettingsFile = "tovek.cfg";
 
-// As the run-time's file-exists test: a directory of that name is no settings file.
+// Mended: as the run-time's file-exists test, a directory of that name is no settings file.
 bool SettingsFileExists(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
@@ -30,7 +30,8 @@ constexpr std::size_t SettingsLineLimit = 4096;
 
 }  // namespace
 
-// Only the first line counts, up to the first line break; a file written on Windows ends its
+// Only the first line counts.
+// Mended: it ends at the first line break, LF, CR LF or CR; a file written on Windows ends its
 // line with CR LF, and the CR is part of the break, not of the setting. Nothing past the first
 // line is read, however large the file.
 std::string ReadSettings() {
@@ -43,11 +44,12 @@ std::string ReadSettings() {
   try {
     f = platform::OpenRegularFile(path);
   } catch (const platform::FileError& e) {
-    // A settings file that is there but cannot be opened is a reading error too.
+    // Mended: a settings file that is there but cannot be opened is a reading error too.
     ReadFailed(path, e.Reason);
   }
   std::string line;
   for (int c; (c = std::fgetc(f.get())) != EOF && c != '\n' && c != '\r';) {
+    // Mended: a first line past the limit is no setting, however large the file.
     if (line.size() == SettingsLineLimit) ReadFailed(path, "Its first line is longer than 4 KiB");
     line += static_cast<char>(c);
   }

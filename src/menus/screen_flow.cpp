@@ -22,13 +22,15 @@ void TorpedoKeyPressed() {
 }
 
 // The pause only stops the logic step; enemies go on being launched and firing, their shots
-// stand still until the game moves on. The banner follows the logic timer, so a press during a
-// hold wakes the logic without showing it.
+// stand still until the game moves on.
+// Kept: the banner follows the logic timer, so a press during a hold wakes the logic without
+// showing it.
 void TogglePause() {
   const bool was_showing = PauseBanner.Active;
   platform::Timer& logic = Window->Timer(1);
   logic.SetEnabled(!logic.Enabled());
   PauseBanner.Active = !logic.Enabled();
+  // Mended: the picture comes only as the banner goes from hidden to shown.
   if (PauseBanner.Active && !was_showing) SpawnSprite("pause", 1);
 }
 
@@ -42,9 +44,9 @@ bool LeaveVictory() {
   return true;
 }
 
-// The tests look at GameState as it is at each of them, so one Enter can pass through several
-// screens: the dismissal leads to the hall of fame and, when no name is asked for, on to the
-// menu. `handled` stops the screens that must not see the same Enter twice.
+// Kept: the tests look at GameState as it is at each of them, so one Enter can pass through
+// several screens: the dismissal leads to the hall of fame and, when no name is asked for, on to
+// the menu. `handled` stops the screens that must not see the same Enter twice.
 void EnterPressed(bool& handled) {
   if (GameState == DismissalPending) {
     PlaySound("gameover");

@@ -40,6 +40,7 @@ std::string_view CentreOpinion(int32_t escaped) {
 // No draw at all is made from twenty escapes on.
 void GiveAward() {
   if (!(EscapedCount < 20 && Random(EscapedCount) <= 10)) return;
+  // Kept: the award goes into the stocks at once; the panel shows it at the base.
   if (Random(3) == 1) {
     DrawTextLine(-400, 250, "премия : 20 ракет"_cp);
     Ship.MissileCount += 20;

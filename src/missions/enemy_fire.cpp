@@ -65,8 +65,9 @@ void LaunchFollowers(int leader, int first_follower) {
 
 }  // namespace
 
-// At most one launch a tick, none while the wave's warning shows. A draw of 0 launches nobody;
-// an attacker drawn again climbs anew.
+// At most one launch a tick, none while the wave's warning shows. A draw of 0 launches nobody.
+// Kept: an attacker drawn again climbs anew, and a follower keeps its own VelocityY, so more
+// than MaxAttackers may attack.
 void LaunchAttacks() {
   if (CountAttackers() >= MaxAttackers || AlertBanner.Active) return;
   const int k = Random(EnemySlots + 1);
@@ -123,20 +124,20 @@ void FireShell(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
   const int b = FirstFree(EnemyShells);
-  if (b == 0) return;
+  if (b == 0) return;  // Mended: a full table makes nothing
   LoadShot(EnemyShells[b], enemy, 1);
   Aim(EnemyShells[b], enemy, ShellFactor);
   EnemyShellCount += 1;
   SpawnSprite("sne", b);
 }
 
-// Five shells in fixed directions, leaning to the right; the fan is not aimed.
+// Kept: five shells in fixed directions, leaning to the right; the fan is not aimed.
 void FireFan(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
   for (int c = 1; c <= FanShots; ++c) {
     const int b = FirstFree(EnemyShells2);
-    if (b == 0) return;
+    if (b == 0) return;  // Mended: a full table makes no more, and only the shots made count
     Projectile& shot = EnemyShells2[b];
     LoadShot(shot, enemy, 2);
     const double alpha = c * std::numbers::pi / 25 - std::numbers::pi / 10;
@@ -153,7 +154,7 @@ void FireBurst(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
   const int b = FirstFree(EnemyShells3);
-  if (b == 0) return;
+  if (b == 0) return;  // Mended: a full table makes nothing
   Projectile& shot = EnemyShells3[b];
   LoadShot(shot, enemy, 1);
   if (EnemyShell3Count != 0 && b > 1 && EnemyShells3[b - 1].Active) {
@@ -167,13 +168,13 @@ void FireBurst(int e) {
   SpawnSprite("sne3", b);
 }
 
-// A laser bolt must find its entry below the shell limit: with entries 1 .. 6 all flying it
+// Kept: a laser bolt must find its entry below the shell limit: with entries 1 .. 6 all flying it
 // stays unfired, while an ordinary shell may still take entry 7.
 void FireLaser(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
   const int b = FirstFree(EnemyShells);
-  if (b == 0 || b >= EnemyShellLimit) return;
+  if (b == 0 || b >= EnemyShellLimit) return;  // Mended: a full table makes nothing
   LoadShot(EnemyShells[b], enemy, 4);
   Aim(EnemyShells[b], enemy, LaserFactor);
   EnemyShellCount += 1;
@@ -183,7 +184,7 @@ void FireLaser(int e) {
 
 void SpawnMeteor() {
   const int k = FirstFree(Meteors);
-  if (k == 0) return;
+  if (k == 0) return;  // Mended: a full table makes nothing
   Projectile& m = Meteors[k];
   m.Kind = static_cast<uint16_t>(Random(5) + 1);
   m.X = Random(500);

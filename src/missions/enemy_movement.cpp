@@ -56,7 +56,7 @@ void SteerAtShip(Enemy& e) {
   const double dx = Ship.X - e.X;
   const double dy = Ship.Y - e.Y;
   const double d = std::sqrt(dx * dx + dy * dy);
-  // Right on the ship's point there is no direction to pull in: no pull this tick.
+  // Mended: right on the ship's point there is no direction to pull in: no pull this tick.
   e.SteerX = d > 0 ? a * dx / d : 0;
   e.SteerY = d > 0 ? a * dy / d : 0;
   e.VelocityX += e.SteerX;
@@ -93,7 +93,7 @@ void Escape(Enemy& e) {
   EscapedCount += 1;
 }
 
-// The followers are given their leader's velocity after every attacker's update, so one
+// Kept: the followers are given their leader's velocity after every attacker's update, so one
 // processed before its leader flies with the leader's velocity of the tick before.
 void Attack(int i) {
   Enemy& e = Enemies[i];

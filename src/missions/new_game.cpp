@@ -61,7 +61,7 @@ void ResetEnemyFire() {
   ParkEnemyShells(EnemyShells3);
 }
 
-// The first five stars get no sprite here: the wave start shows the first three anew, and the
+// Kept: the first five stars get no sprite here: the wave start shows the first three anew, and the
 // other two stay unseen until they fall out and are born again.
 void ScatterFirstStars() {
   StarCount = 50;

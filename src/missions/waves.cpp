@@ -83,8 +83,8 @@ void RenewSky() {
 
 void StartWave() {
   WaveIndex += 1;
-  // The banner's counter is not reset: a wave cleared while the warning still shows gets a
-  // shorter warning of its own.
+  // Kept: the banner's counter is not reset, so a wave cleared while the warning still shows
+  // gets a shorter warning of its own.
   AlertBanner.Active = true;
   SpawnSprite("vnim", 1);
   if (WaveIndex % 2 == 1) PlaySound("melody1");
@@ -98,8 +98,8 @@ void StartWave() {
   if (WaveIndex % 5 == 1) RenewSky();
 }
 
-// Does not look at GameState: shells still flying after the last ship was lost can clear a
-// wave, and the next one comes all the same.
+// Kept: it does not look at GameState; shells still flying after the last ship was lost can
+// clear a wave, and the next one comes all the same.
 void NextWave() {
   if (EnemiesLeft != 0 || WaveIndex % 5 == 0) return;
   HoldPending = true;
@@ -107,15 +107,16 @@ void NextWave() {
   StartWave();
 }
 
-// Raised again on every tick until the banner's end takes the game home; its counter runs on.
+// Kept: raised again, with a fresh sprite, on every tick until the banner's end takes the game
+// home; its counter runs on.
 void RaiseReturnBanner() {
   if (EnemiesLeft != 0 || WaveIndex % 5 != 0 || GameState != Battle) return;
   ReturnBanner.Active = true;
   SpawnSprite("vozvr1", 1);
 }
 
-// HoldTicks is cleared only when a hold runs out, so a hold cut short leaves its count to the
-// next one.
+// Kept: HoldTicks is cleared only when a hold runs out, so a hold cut short leaves its count to
+// the next one.
 void HoldStep() {
   if (!HoldPending) return;
   Window->Timer(1).SetEnabled(false);

@@ -141,6 +141,7 @@ std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& n
   return ReadDxg(bytes, name_for_errors);
 }
 
+// Mended: a missing or damaged list is reported with its file name and what is wrong.
 std::vector<Picture> ReadDxgFile(const std::string& path) {
   FileStream f = OpenRegularFile(path);
   std::string bytes;

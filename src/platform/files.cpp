@@ -35,8 +35,8 @@ void CheckRegular(const std::string& path, const struct stat& status) {
   if (!S_ISREG(status.st_mode)) ReadFailed(path, "Not a regular file", EINVAL);
 }
 
-// Opened without blocking, so that not even a FIFO put in place between the look and the open
-// can hold the game.
+// Mended: opened without blocking and only when it is a plain file, so that not even a FIFO
+// put in place between the look and the open can hold the game.
 int OpenChecked(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) OpenFailed(path, errno);
@@ -64,6 +64,7 @@ std::string InWords(std::size_t bytes) {
 }
 
 // Reads from offset 0 until the end, or until one byte past the limit.
+// Mended: a file past the limit is refused, so none can swamp the game.
 std::string ReadUpTo(int fd, const std::string& path, std::size_t limit) {
   std::string bytes;
   char chunk[16384];
@@ -127,7 +128,8 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
   }
 }
 
-// The lock is taken on the open file and then checked against the name: a copy that waited
+// Mended: the table is locked, so two copies of the game never erase each other's entry. The
+// lock is taken on the open file and then checked against the name: a copy that waited
 // while another renamed a new table into place would otherwise hold the lock of the old one.
 SharedFile::SharedFile(const std::string& path) : path_(path) {
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
@@ -147,6 +149,7 @@ SharedFile::SharedFile(const std::string& path) : path_(path) {
                       EWOULDBLOCK, "Another program holds it");
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  // Mended: a link is followed and kept; the table behind it is the one rewritten.
   if (char* real = realpath(path.c_str(), nullptr)) {
     target_ = real;
     std::free(real);
@@ -165,8 +168,8 @@ std::string SharedFile::Read(std::size_t limit) {
 
 namespace {
 
-// In place: the file keeps its inode, its links and its owner. Growing it is asked of the disk
-// first, so a full disk refuses before a byte of the old contents is overwritten.
+// Mended: in place, the file keeps its inode, its links and its owner. Growing it is asked of the
+// disk first, so a full disk refuses before a byte of the old contents is overwritten.
 bool RewriteInPlace(const std::string& target, const struct stat& held, const std::string& bytes) {
   const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
@@ -186,15 +189,15 @@ bool RewriteInPlace(const std::string& target, const struct stat& held, const st
 bool SharedFile::Replace(const std::string& bytes) {
   struct stat held;
   if (fstat(fd_, &held) != 0) return false;
-  // A file made read-only is left as it is, as a rewrite in place would leave it.
+  // Mended: a file made read-only is left as it is, as a rewrite in place would leave it.
   if ((held.st_mode & 0222) == 0 || access(target_.c_str(), W_OK) != 0) return false;
-  // Renaming a new file over one name would cut the other names off the table.
+  // Mended: renaming a new file over one name would cut the other names off the table.
   if (held.st_nlink > 1) return RewriteInPlace(target_, held, bytes);
 
   std::string temp = target_ + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  // A directory the player may not write (a shared install) still lets a writable file be
-  // rewritten in place.
+  // Mended: a directory the player may not write (a shared install) still lets a writable file
+  // be rewritten in place.
   if (fd < 0) return RewriteInPlace(target_, held, bytes);
   // The new file keeps the permissions and, where the player may give them, the owner of the
   // one it replaces.
@@ -202,7 +205,8 @@ bool SharedFile::Replace(const std::string& bytes) {
   if (fchown(fd, held.st_uid, held.st_gid) != 0) {
     // Not ours to give: the table becomes the player's own.
   }
-  // A write that fails (a full disk) leaves the old table whole; it is not tried in place,
+  // Mended: a new file of its own, on the disk before the rename. A write that fails (a full
+  // disk) leaves the old table whole; it is not tried in place,
   // where it could fail half-way.
   const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
   if (close(fd) != 0 || !written) {

@@ -30,6 +30,7 @@ int32_t Nearest(double v) {
 }
 
 int32_t Heading(double vx, double vy) {
+  // Kept: a VY of exactly 0 is straight up, whatever VX is.
   double a = vy == 0 ? Pi : std::atan(vx / vy);
   if (vy < 0) a += Pi;
   return Nearest((Pi + a) * 100 / (2 * Pi)) % 100;
@@ -41,7 +42,7 @@ int32_t HeadingRotation(int32_t heading) {
 
 int32_t LaserRotation(double vx, double vy) {
   double a = std::abs(vy) < 0.02 ? Pi : std::atan(vx / vy);
-  // A shot almost level but rising has π + π: a whole turn, drawn unturned.
+  // Kept: a shot almost level but rising has π + π, a whole turn, drawn unturned.
   if (vy < 0) a += Pi;
   return Nearest(-128 * a / Pi);
 }
@@ -116,7 +117,7 @@ void MoveMissile(spr& s, Projectile& m) {
   Follow(s, m.X, m.Y);
   Show(s, List(DXImageList2), "raketa");
   s.SetZ(1);
-  // A spent missile points up in its last frame.
+  // Kept: a spent missile points up in its last frame.
   m.Angle = m.Active ? Heading(m.VelocityX, m.VelocityY) : 0;
   s.Rotation = HeadingRotation(m.Angle);
   EndWhen(s, !m.Active || GameState != Battle);
@@ -268,6 +269,8 @@ uint8_t RowOf(std::string_view kind) {
 
 }  // namespace
 
+// Kept: a sprite reads its entry only, so an entry ended and taken again between two frames
+// shows its new occupant under two sprites.
 void spr::MoveStep(int move_count) {
   (void)move_count;  // the engine's move count means nothing to the game's sprites
   if (MoveRow == 0) MoveRow = RowOf(SpriteKind);

@@ -94,7 +94,7 @@ const KindRow* FindKind(std::string_view kind) {
 
 }  // namespace
 
-// A FindImage that throws here unwinds the half-made sprite: it leaves the engine again and
+// Mended: a FindImage that throws here unwinds the half-made sprite: it leaves the engine again and
 // no sprite is left behind.
 spr::spr(platform::SpriteEngine& engine, std::string_view kind, int32_t index, double letter_x,
          double letter_y)

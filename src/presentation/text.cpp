@@ -12,7 +12,7 @@ constexpr int32_t LineDrop = 10;
 
 }  // namespace
 
-// A character without a glyph stops the line there (the lookup throws); the letters before it
+// Kept: a character without a glyph stops the line there (the lookup throws); the letters before it
 // stay on screen.
 void DrawTextLine(int32_t x, int32_t y, std::string_view text) {
   int32_t left = PanelLeft + x;

@@ -136,8 +136,8 @@ void TForm1::FormCreate() {
   ShowMenuScreen();
 }
 
-// The sprites go with the lists whose pictures they show: nothing is drawn after the close,
-// and nothing is left pointing at a released picture.
+// Mended: the sprites go with the lists whose pictures they show; nothing is drawn after the
+// close, and nothing is left pointing at a released picture.
 void TForm1::FormClose() {
   if (SoundEnabled) CloseSoundChannels();
   DXSpriteEngine1.Clear();

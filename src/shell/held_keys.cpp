@@ -67,7 +67,7 @@ void TForm1::FormKeyDown(int key) {
       SelfDestructHeld = true;
       break;
     case VK_F4:
-      // The music stops either way; it is heard again only from the next tune started.
+      // Kept: the music stops either way; it is heard again only from the next tune started.
       if (SoundEnabled) {
         MusicOn = !MusicOn;
         StopMusic();

@@ -13,6 +13,6 @@ void TForm1::FormKeyPress(char key) {
     if (key == platform::EscKey) EscPressed();
   }
   if (GameState == Battle) BattleKeyPressed(key);
-  // The same key that opened the name prompt is already its first key.
+  // Kept: the same key that opened the name prompt is already its first key.
   if (NameEntryActive) NameEntryKey(key);
 }

@@ -32,26 +32,27 @@ void AgeExplosions() {
   if (Age(ShipExplosion, [](int32_t f) { return f == 6; })) End(ShipExplosion, 0);
 }
 
-// A pause is the logic stopped with no hold to start it again. The pause banner alone says
+// Mended: a pause is the logic stopped with no hold to start it again. The pause banner alone says
 // nothing: "p" just before a hold's end leaves it showing over a world the hold's end set moving.
 bool Paused() {
   return !Form1->Timer1.Enabled() && !HoldPending;
 }
 
 // The pause banner never ends by itself: it cycles 1 .. 10 until the pause is lifted.
-// The return banner's Frame goes back to 0, not to the 1 a new game gives it, so every return
-// banner after the first of a game lasts a tick longer.
+// Kept: the return banner's Frame goes back to 0, not to the 1 a new game gives it, so every
+// return banner after the first of a game lasts a tick longer.
 void AgeBanners() {
   if (Age(AlertBanner, [](int32_t f) { return f > 14; })) End(AlertBanner, 0);
   if (Age(PauseBanner, [](int32_t f) { return f > 10; })) PauseBanner.Frame = 1;
   if (Age(ReturnBanner, [](int32_t f) { return f > 28; })) {
-    // A paused battle keeps its banner up and starts it over: on the way home no key could lift
-    // the pause, and a banner down for a moment would let Esc throw the won mission away.
+    // Mended: a paused battle keeps its banner up and starts it over: on the way home no key could
+    // lift the pause, and a banner down for a moment would let Esc throw the won mission away.
     if (GameState == Battle && Paused()) {
       ReturnBanner.Frame = 0;
     } else {
       End(ReturnBanner, 0);
-      // Only a battle still being fought flies home; a game lost under the banner stays lost.
+      // Mended: only a battle still being fought flies home; a game lost under the banner stays
+      // lost.
       if (GameState == Battle) EnterReturnToBase();
     }
   }
@@ -82,6 +83,7 @@ void AgeArrivalBanner() {
 }
 
 // Meteors stop turning while the game is paused.
+// Mended: only a meteor whose entry is Active turns, like every other timed record.
 void SpinMeteors() {
   if (PauseBanner.Active) return;
   for (Projectile& m : Meteors)

@@ -62,6 +62,7 @@ constexpr std::array<EffectChannels, 16> Effects = {{
 std::map<std::string_view, int16_t> Rotation;
 std::map<std::string, int, std::less<>> Requests;
 
+// Mended: a channel never opened (a sound file missing at start-up) is passed by.
 platform::SoundChannel* Channel(int k) {
   return Window ? Window->MediaPlayer(k).get() : nullptr;
 }
@@ -70,8 +71,8 @@ void PlayChannel(int k) {
   if (platform::SoundChannel* c = Channel(k)) c->Play();
 }
 
-// "vystrel1" and "vzryven" play the turn the counter shows and then move it on, so their first
-// sound uses turn 1; the other spread names move the counter first, so theirs uses turn 2.
+// Kept: "vystrel1" and "vzryven" play the turn the counter shows and then move it on, so their
+// first sound uses turn 1; the other spread names move the counter first, so theirs uses turn 2.
 int NextTurn(const EffectChannels& e) {
   int16_t& c = Rotation[e.name];
   if (e.name == "vystrel1") {
@@ -91,6 +92,8 @@ int NextTurn(const EffectChannels& e) {
 void PlayEffect(std::string_view name) {
   for (const EffectChannels& e : Effects) {
     if (e.name != name) continue;
+    // Kept: a fourth explosion in quick succession falls on a channel still sounding, which
+    // goes on, and nothing new is heard.
     const int turn = e.count == 1 ? 1 : NextTurn(e);
     // A counter outside 1 .. count (before the channels were opened) plays nothing.
     if (turn >= 1 && turn <= e.count) PlayChannel(e.turns[turn - 1]);
@@ -99,6 +102,8 @@ void PlayEffect(std::string_view name) {
 }
 
 // A tune always starts from its beginning and cuts off whatever tune was playing.
+// Kept: the channel is closed and loaded again even for the tune it holds, so at start-up
+// "nachalo" is loaded twice.
 void PlayTune(std::string_view name) {
   for (const Tune& t : Tunes) {
     if (t.name != name) continue;
@@ -124,6 +129,7 @@ void PlaySound(std::string_view name) {
 void OpenSoundChannels() {
   MusicOn = true;
   EffectsOn = true;
+  // Mended: the paths use "/"; the original's backslash is no separator here.
   for (int k = 1; k <= SoundChannelCount; ++k) {
     std::unique_ptr<platform::SoundChannel>& player = Window->MediaPlayer(k);
     player = Window->NewSoundChannel();
@@ -133,7 +139,8 @@ void OpenSoundChannels() {
     if (e.count > 1) Rotation[e.name] = 1;
 }
 
-// The setting is read again: the channels are closed only when the file still says "musik1".
+// Kept: the setting is read again; the channels are closed only when the file still says
+// "musik1".
 void CloseSoundChannels() {
   if (ReadSettings() != "musik1") return;
   for (int k = 1; k <= SoundChannelCount; ++k)
