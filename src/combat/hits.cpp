@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "combat/entries.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
+#include "world/entries.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -17,8 +17,8 @@ void OpenEnemyExplosion(const Enemy& enemy) {
   int n = FirstFreeEntry(EnemyExplosions);
   if (n == 0) return;  // Mended: with every entry burning nothing new is shown
   EnemyExplosions[n].Active = true;
-  EnemyExplosions[n].X = Rounded(enemy.X);
-  EnemyExplosions[n].Y = Rounded(enemy.Y);
+  EnemyExplosions[n].X = Nearest(enemy.X);
+  EnemyExplosions[n].Y = Nearest(enemy.Y);
   EnemyExplosions[n].Frame = 1;
   SpawnSprite("vzryven", n);
 }
@@ -28,8 +28,8 @@ void AwardBonus(Enemy& enemy) {
   enemy.ScoreValue = 100;
   int b = FirstFreeEntry(Bonuses);
   if (b == 0) return;  // Mended: no sign when every entry shows one
-  Bonuses[b].X = Rounded(enemy.X);
-  Bonuses[b].Y = Rounded(enemy.Y);
+  Bonuses[b].X = Nearest(enemy.X);
+  Bonuses[b].Y = Nearest(enemy.Y);
   Bonuses[b].Frame = 0;
   Bonuses[b].Active = true;
   SpawnSprite("bonus1", b);
@@ -101,8 +101,8 @@ void ExplodeTorpedo() {
   PlaySound("vzryvt");
   TorpedoExplosion.Active = true;
   TorpedoExplosion.Frame = 1;
-  TorpedoExplosion.X = Rounded(Torpedo.X - 20);
-  TorpedoExplosion.Y = Rounded(Torpedo.Y - 20);
+  TorpedoExplosion.X = Nearest(Torpedo.X - 20);
+  TorpedoExplosion.Y = Nearest(Torpedo.Y - 20);
   SpawnSprite("vzryvt", 1);
 }
 
@@ -114,8 +114,8 @@ void MakeSmallExplosion(double x, double y) {
   if (n == 0) n = 14;
   ShellExplosions[n].Active = true;
   ShellExplosions[n].Frame = 1;
-  ShellExplosions[n].X = Rounded(x);
-  ShellExplosions[n].Y = Rounded(y);
+  ShellExplosions[n].X = Nearest(x);
+  ShellExplosions[n].Y = Nearest(y);
   SpawnSprite("vzryvsn", n);
 }
 
@@ -124,7 +124,7 @@ void DestroyEnemy(int e) {
   PlaySound("vzryven");
   OpenEnemyExplosion(enemy);
   // The tougher the type, the likelier the drop: certain from type 5 on.
-  if (Random(5) + 1 <= enemy.Type) DropDiamond(Rounded(enemy.X), Rounded(enemy.Y), 10);
+  if (Random(5) + 1 <= enemy.Type) DropDiamond(Nearest(enemy.X), Nearest(enemy.Y), DiamondKind);
   if (enemy.Type == 6 && enemy.Attacking) AwardBonus(enemy);
   enemy.X = -100;
   enemy.Y = -100;
@@ -161,7 +161,7 @@ void DropDiamond(int32_t x, int32_t y, int32_t kind) {
 void LoseShip() {
   SpawnSprite("vzryvf", 1);  // it stands on the ship and reads no entry
   PlaySound("vzryvfl");
-  Ship.Energy = 10;
+  Ship.Energy = FullEnergy;
   --Ship.Lives;
   // Kept: Frame is left alone; an explosion still running simply goes on.
   ShipExplosion.Active = true;

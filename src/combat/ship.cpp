@@ -68,7 +68,7 @@ void CollectPickups() {
     diamond.Y += 4;
     if (std::fabs(diamond.X - Ship.X) < 20 && std::fabs(diamond.Y - Ship.Y) < 20) {
       Ship.Score += 25;
-      if (diamond.Kind == 10) {
+      if (diamond.Kind == DiamondKind) {
         PlaySound("almaz");
         ++Ship.DiamondCount;
       }

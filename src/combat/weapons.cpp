@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "combat/entries.h"
 #include "combat/hits.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
+#include "world/entries.h"
 #include "world/world.h"
 
 namespace {
@@ -107,8 +107,8 @@ void OpenMissileExplosion(const Projectile& m) {
   if (n == 0) n = 20;
   MissileExplosions[n].Active = true;
   MissileExplosions[n].Frame = 1;
-  MissileExplosions[n].X = Rounded(m.X + 3);
-  MissileExplosions[n].Y = Rounded(m.Y - 3);
+  MissileExplosions[n].X = Nearest(m.X + 3);
+  MissileExplosions[n].Y = Nearest(m.Y - 3);
   SpawnSprite("vzryvr", n);
 }
 

@@ -58,9 +58,9 @@ void LaunchNextMission() {
   KillCount = 0;
   EscapedCount = 0;
   HitCount = 0;
-  Ship.ShellCount = 1000;
+  Ship.ShellCount = ShellStock;
   // The refill bought here is paid out in battle; its sound tells the player it is coming.
-  if (Ship.Energy < 10 && Ship.EnergyPending > 0) PlaySound("energy");
+  if (Ship.Energy < FullEnergy && Ship.EnergyPending > 0) PlaySound("energy");
 }
 
 }  // namespace

@@ -3,28 +3,20 @@
 #include <cmath>
 #include <numbers>
 
+#include "missions/waves.h"
 #include "presentation/sprite.h"
 #include "sound/sound.h"
+#include "world/entries.h"
 #include "world/random.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int GroupWaveSize = 32;
 constexpr double ShellFactor = 35;
 constexpr double BurstFactor = 50;
 constexpr double LaserFactor = 100;
 constexpr double FanSpeed = 5;
 constexpr int FanShots = 5;
-
-// The lowest free entry, or 0 when every entry flies (nothing is made then).
-template <int N>
-int FirstFree(Table<Projectile, N>& shots) {
-  for (int b = 1; b <= N; ++b) {
-    if (!shots[b].Active) return b;
-  }
-  return 0;
-}
 
 // Only an enemy diving in battle, well above the ship, opens fire.
 bool MayFire(const Enemy& e) {
@@ -76,8 +68,8 @@ void LaunchAttacks() {
     Enemies[k].VelocityY = -2;
   }
   if (EnemySlots == GroupWaveSize) {
-    LaunchFollowers(31, 22);
-    LaunchFollowers(32, 27);
+    LaunchFollowers(LeftLeader, LeftFollowers);
+    LaunchFollowers(RightLeader, RightFollowers);
   }
 }
 
@@ -123,7 +115,7 @@ void MeteorShowerStep() {
 void FireShell(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
-  const int b = FirstFree(EnemyShells);
+  const int b = FirstFreeEntry(EnemyShells);
   if (b == 0) return;  // Mended: a full table makes nothing
   LoadShot(EnemyShells[b], enemy, 1);
   Aim(EnemyShells[b], enemy, ShellFactor);
@@ -136,7 +128,7 @@ void FireFan(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
   for (int c = 1; c <= FanShots; ++c) {
-    const int b = FirstFree(EnemyShells2);
+    const int b = FirstFreeEntry(EnemyShells2);
     if (b == 0) return;  // Mended: a full table makes no more, and only the shots made count
     Projectile& shot = EnemyShells2[b];
     LoadShot(shot, enemy, 2);
@@ -153,7 +145,7 @@ void FireFan(int e) {
 void FireBurst(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
-  const int b = FirstFree(EnemyShells3);
+  const int b = FirstFreeEntry(EnemyShells3);
   if (b == 0) return;  // Mended: a full table makes nothing
   Projectile& shot = EnemyShells3[b];
   LoadShot(shot, enemy, 1);
@@ -173,7 +165,7 @@ void FireBurst(int e) {
 void FireLaser(int e) {
   const Enemy& enemy = Enemies[e];
   if (!MayFire(enemy)) return;
-  const int b = FirstFree(EnemyShells);
+  const int b = FirstFreeEntry(EnemyShells);
   if (b == 0 || b >= EnemyShellLimit) return;  // Mended: a full table makes nothing
   LoadShot(EnemyShells[b], enemy, 4);
   Aim(EnemyShells[b], enemy, LaserFactor);
@@ -183,7 +175,7 @@ void FireLaser(int e) {
 }
 
 void SpawnMeteor() {
-  const int k = FirstFree(Meteors);
+  const int k = FirstFreeEntry(Meteors);
   if (k == 0) return;  // Mended: a full table makes nothing
   Projectile& m = Meteors[k];
   m.Kind = static_cast<uint16_t>(Random(5) + 1);

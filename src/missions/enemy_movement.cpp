@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "missions/waves.h"
 #include "world/world.h"
 
 namespace {
@@ -37,11 +38,6 @@ constexpr double LowMargin = 25;
 constexpr double FallPull = 0.15;
 constexpr double SidestepWindow = 9;
 constexpr double EscapeMargin = 20;
-
-// The wave of 32 has two leaders behind the formation, each with the three enemies in front.
-constexpr int GroupWaveSize = 32;
-constexpr int LeftLeader = 31, RightLeader = 32;
-constexpr int LeftFollowers = 22, RightFollowers = 27;
 
 // An idle enemy circles its formation place; i² puts neighbours out of step.
 void Wobble(int i) {
@@ -123,7 +119,4 @@ void MoveEnemies() {
 
 double EnemyTopSpeed(int32_t type) {
   return FlightOf(type).TopSpeed;
-}
-double EnemyPull(int32_t type) {
-  return FlightOf(type).Pull;
 }

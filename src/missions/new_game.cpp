@@ -21,11 +21,11 @@ void FitOutShip() {
   Ship.Speed = 2.5;
   Ship.Lives = 3;
   Ship.Active = true;
-  Ship.Energy = 10;
+  Ship.Energy = FullEnergy;
   Ship.EnergyPending = 0;
   Ship.MissileCount = 0;
   Ship.TorpedoCount = 0;
-  Ship.ShellCount = 1000;
+  Ship.ShellCount = ShellStock;
   Ship.FireInterval = 0.55;
   Ship.LastShotTime = 0;
   Ship.DiamondCount = 0;

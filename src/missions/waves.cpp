@@ -17,9 +17,9 @@ double FormationX(int i) {
       return 40;
     case 10:
       return 425;
-    case 31:
+    case LeftLeader:
       return 145;
-    case 32:
+    case RightLeader:
       return 320;
     default:
       return 75 + 35 * ((i - 1) % 10);
@@ -31,8 +31,8 @@ double FormationY(int i) {
     case 1:
     case 10:
       return 50;
-    case 31:
-    case 32:
+    case LeftLeader:
+    case RightLeader:
       return 25;
     default:
       return 100 - 25 * ((i - 1) / 10);

@@ -41,8 +41,6 @@ class Sprite {
   // The per-frame hook of the move pass.
   virtual void MoveStep(int move_count) { (void)move_count; }
 
-  SpriteEngine& Engine() const { return engine_; }
-
  private:
   friend class SpriteEngine;
   SpriteEngine& engine_;

@@ -25,10 +25,6 @@ constexpr double Pi = std::numbers::pi;
 
 }  // namespace
 
-int32_t Nearest(double v) {
-  return static_cast<int32_t>(std::nearbyint(v));
-}
-
 int32_t Heading(double vx, double vy) {
   // Kept: a VY of exactly 0 is straight up, whatever VX is.
   double a = vy == 0 ? Pi : std::atan(vx / vy);

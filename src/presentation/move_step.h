@@ -3,7 +3,7 @@
 // rounded to the nearest integer, a value exactly halfway going to the even neighbour.
 #include <cstdint>
 
-int32_t Nearest(double v);
+#include "world/entries.h"
 
 // Hundredths of a turn, counter-clockwise on screen from straight up (0 .. 99): up 0, left 25,
 // down 50, right 75. A velocity with VY exactly 0 counts as straight up, whatever VX is.

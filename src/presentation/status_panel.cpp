@@ -35,7 +35,8 @@ void ShowWave() {
 // One cell per unit of energy, 6 pixels apart; the units past the tenth are the extra cells.
 // The bar stands at y 80 itself: it is not a text line.
 void ShowEnergy() {
-  for (int32_t k = 1; k <= Ship.Energy; ++k) SpawnLetter(k <= 10 ? 'E' : '%', 500 + 6 * k, 80);
+  for (int32_t k = 1; k <= Ship.Energy; ++k)
+    SpawnLetter(k <= FullEnergy ? 'E' : '%', PanelLeft + 6 * k, 80);
 }
 
 // ">" marks the heavy weapon that Ctrl launches.

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t PanelLeft = 500;     // lines are placed from the status panel's left edge
 constexpr int32_t LetterAdvance = 15;  // the same for every glyph, a space included
 constexpr int32_t LineDrop = 10;
 

@@ -55,42 +55,17 @@ TForm1::~TForm1() {
 }
 
 platform::Timer& TForm1::Timer(int n) {
-  switch (n) {
-    case 1:
-      return Timer1;
-    case 2:
-      return Timer2;
-    case 3:
-      return Timer3;
-    case 4:
-      return Timer4;
-    default:
-      std::abort();  // the game has four timers besides the frame
-  }
+  platform::Timer* const timers[] = {&Timer1, &Timer2, &Timer3, &Timer4};
+  if (n < 1 || n > 4) std::abort();  // the game has four timers besides the frame
+  return *timers[n - 1];
 }
 
+// In the order of ListName.
 platform::ImageList& TForm1::List(ListName list) {
-  switch (list) {
-    case ListName::DXImageList1:
-      return DXImageList1;
-    case ListName::DXImageList2:
-      return DXImageList2;
-    case ListName::DXImageList3:
-      return DXImageList3;
-    case ListName::DXImageList4:
-      return DXImageList4;
-    case ListName::DXImageList5:
-      return DXImageList5;
-    case ListName::DXImageList6:
-      return DXImageList6;
-    case ListName::DXImageList7:
-      return DXImageList7;
-    case ListName::bazalist:
-      return bazalist;
-    case ListName::meteorlist:
-      return meteorlist;
-  }
-  std::abort();
+  platform::ImageList* const lists[] = {&DXImageList1, &DXImageList2, &DXImageList3,
+                                        &DXImageList4, &DXImageList5, &DXImageList6,
+                                        &DXImageList7, &bazalist,     &meteorlist};
+  return *lists[static_cast<int>(list)];
 }
 
 namespace {
@@ -115,7 +90,7 @@ void TForm1::FormCreate() {
   const std::string setting = ReadSettings();
   MusicOn = false;
   EffectsOn = false;
-  if (setting == "musik1") {
+  if (setting == SoundOnSetting) {
     SoundEnabled = true;
     MusicOn = true;
     EffectsOn = true;

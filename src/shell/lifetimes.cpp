@@ -103,7 +103,7 @@ void TForm1::Timer4Timer() {
 void EnterReturnToBase() {
   GameState = ReturnToBase;
   ShopCursor = 0;
-  Ship.EnergyPending = Ship.Energy < 10 ? 10 - Ship.Energy : 0;
+  Ship.EnergyPending = Ship.Energy < FullEnergy ? FullEnergy - Ship.Energy : 0;
 }
 
 // Timer3 stays on: it steps the debriefing from now on.

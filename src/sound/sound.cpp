@@ -142,7 +142,7 @@ void OpenSoundChannels() {
 // Kept: the setting is read again; the channels are closed only when the file still says
 // "musik1".
 void CloseSoundChannels() {
-  if (ReadSettings() != "musik1") return;
+  if (ReadSettings() != SoundOnSetting) return;
   for (int k = 1; k <= SoundChannelCount; ++k)
     if (platform::SoundChannel* c = Channel(k)) c->Close();
 }

@@ -136,6 +136,11 @@ constexpr int StarCapacity = 50;
 constexpr int DiamondCapacity = 10;
 constexpr int MissionRowCount = 101;  // rows 0..100
 
+// Numbers several rules share.
+constexpr int32_t FullEnergy = 10;    // the ship's shield as a life starts; more are extra cells
+constexpr int32_t ShellStock = 1000;  // the shells a game and every mission start with
+constexpr int32_t DiamondKind = 10;   // the Kind of every diamond dropped
+
 // Numbered 0..100, strings of 1251 digits.
 using MissionTable = std::array<std::string, MissionRowCount>;
 

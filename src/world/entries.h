@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers the combat rules share: the search for a free entry and rounding to a place.
+// Small helpers the rules share: the search for a free entry of a table, and rounding to a
+// place.
 #include <cmath>
 #include <cstdint>
 
@@ -13,7 +14,8 @@ int FirstFreeEntry(const Table<T, N>& table, int last = N) {
   return 0;
 }
 
-// A double position as the integer place of an effect or a diamond: halves go to even.
-inline int32_t Rounded(double value) {
+// A double as the nearest integer, a value exactly halfway going to the even neighbour: the
+// place of an effect or a diamond, a sprite's turn.
+inline int32_t Nearest(double value) {
   return static_cast<int32_t>(std::nearbyint(value));
 }
