@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "missions/new_game.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
-#include "missions/new_game.h"
 #include "shell/form.h"
 #include "support/game_fixture.h"
 #include "world/random.h"
