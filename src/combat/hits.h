@@ -5,7 +5,9 @@
 void MakeSmallExplosion(double x, double y);
 // The torpedo's explosion where the torpedo stands, with its sound; it hurts nobody by itself.
 void ExplodeTorpedo();
+// The player has destroyed enemy e: its explosion, maybe a diamond, its score and a kill.
 void DestroyEnemy(int e);
+// A meteor has crushed enemy e: its explosion only, no score, no drop and no kill.
 void BlastEnemy(int e);
 void DropDiamond(int32_t x, int32_t y, int32_t kind);
 void LoseShip();
