@@ -58,8 +58,8 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 
-echo "setup.sh: installing ${#missing[@]} Debian packages and what they need (on a fresh Debian 12,"
-echo "321 packages: 242 MB to download, 1 GB on disk, 40 s once downloaded):"
+echo "setup.sh: installing ${#missing[@]} Debian packages and what they need (on a fresh Debian 12"
+echo "about 460 packages: 270 MB to download, 1.1 GB on disk, 2 minutes once downloaded):"
 echo "    ${missing[*]}"
 if [ ${#sudo[@]} -gt 0 ]; then
   echo "sudo asks for the password of $user once."
