@@ -169,7 +169,7 @@ void AddShots(Pictures& list, const Sources& src) {
     const Rgb haze = src.palette["ember"];
     SourceRadial(c.cr(), shape.width / 2.0, shape.height * 0.6, 0, shape.width / 2.0,
                  shape.height * 0.6, shape.height * 0.55,
-                 {{0, haze, 0.45}, {0.6, haze, 0.3}, {1, haze, 0}});
+                 {{0, haze, 0.48}, {0.7, haze, 0.36}, {1, haze, 0.1}});
     cairo_paint(c.cr());
     DrawShape(c.cr(), src, "raketa", 0, 0);
     list.push_back(c.ToPicture("raketa"));
