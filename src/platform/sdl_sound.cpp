@@ -9,6 +9,7 @@
 
 #include "platform/detail/wav_length.h"
 #include "platform/error.h"
+#include "platform/files.h"
 
 namespace platform::detail {
 
@@ -90,10 +91,13 @@ class MixerChannel : public SoundChannel {
     Close();
     path_ = path;
     // The file is checked first, so a missing or damaged one is reported in the same words
-    // with or without a sound device.
-    ReadWavLength(path);
+    // with or without a sound device; the mixer then reads the same open file, which cannot
+    // have become a FIFO in between.
+    FileStream file = OpenRegularFile(path);
+    ReadWavLength(file.get(), path);
     if (!device_->Open()) return;
-    chunk_ = Mix_LoadWAV(path.c_str());
+    std::rewind(file.get());
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromFP(file.get(), SDL_FALSE), 1);
     if (!chunk_) throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
   }
 

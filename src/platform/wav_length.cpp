@@ -86,12 +86,15 @@ std::string FormatFault(const unsigned char* format, uint32_t size) {
 }  // namespace
 
 WavLength ReadWavLength(const std::string& path) {
-  FileStream f = OpenRegularFile(path);
+  return ReadWavLength(OpenRegularFile(path).get(), path);
+}
+
+WavLength ReadWavLength(FILE* file, const std::string& path) {
   auto fail = [&](const std::string& what) -> void {
     throw Error("Cannot load sound \"" + path + "\": " + what);
   };
   unsigned char riff[12];
-  if (std::fread(riff, 1, 12, f.get()) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
+  if (std::fread(riff, 1, 12, file) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
       std::memcmp(riff + 8, "WAVE", 4) != 0)
     fail("not a WAV file");
   WavLength length;
@@ -99,26 +102,26 @@ WavLength ReadWavLength(const std::string& path) {
   // Chunks follow one another, each padded to an even size; the data chunk ends the search.
   for (int chunks = 0; chunks < 1000; ++chunks) {
     unsigned char head[8];
-    if (std::fread(head, 1, 8, f.get()) != 8) break;
+    if (std::fread(head, 1, 8, file) != 8) break;
     const uint32_t size = Le32(head + 4);
     if (std::memcmp(head, "fmt ", 4) == 0) {
       unsigned char format[40] = {};
       const uint32_t kept = std::min<uint32_t>(size, sizeof format);
-      if (size < 16 || std::fread(format, 1, kept, f.get()) != kept) fail("a damaged format chunk");
+      if (size < 16 || std::fread(format, 1, kept, file) != kept) fail("a damaged format chunk");
       if (const std::string fault = FormatFault(format, size); !fault.empty()) fail(fault);
       // The length the mixer plays: whole sample frames at the file's rate.
       length.BytesPerSecond = Le32(format + 4) * Le16(format + 2) * (Le16(format + 14) / 8);
       have_format = true;
-      if (std::fseek(f.get(), (size - kept) + (size & 1), SEEK_CUR) != 0) break;
+      if (std::fseek(file, (size - kept) + (size & 1), SEEK_CUR) != 0) break;
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (!have_format) fail("the samples come before their format");
       // A file cut short sounds only as long as the samples it still holds.
-      const long start = std::ftell(f.get());
-      std::fseek(f.get(), 0, SEEK_END);
-      const long end = std::ftell(f.get());
+      const long start = std::ftell(file);
+      std::fseek(file, 0, SEEK_END);
+      const long end = std::ftell(file);
       length.DataBytes = std::min<uint64_t>(size, end > start ? end - start : 0);
       return length;
-    } else if (std::fseek(f.get(), static_cast<long>(size) + (size & 1), SEEK_CUR) != 0) {
+    } else if (std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0) {
       break;
     }
   }

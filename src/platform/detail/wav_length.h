@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the platform library: how long a WAV file sounds, from its RIFF header.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform::detail {
@@ -18,5 +19,7 @@ struct WavLength {
 
 // Throws Error naming the file and what is wrong: it will not open, or it is no WAV file.
 WavLength ReadWavLength(const std::string& path);
+// The same of a file already open, read from where it stands.
+WavLength ReadWavLength(FILE* file, const std::string& path);
 
 }  // namespace platform::detail
