@@ -17,13 +17,12 @@ done
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+source "$(dirname "$0")/../scripts/own-xvfb.sh"
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_started
   rm -rf "$work"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/../scripts/own-xvfb.sh"
 copy_run_files "$build/run" "$work"
 start_own_xvfb "$work/xvfb.log" || exit 1
 export SDL_AUDIODRIVER=disk

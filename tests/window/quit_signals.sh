@@ -9,10 +9,9 @@ rundir=$2
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+source "$(dirname "$0")/../../scripts/own-xvfb.sh"
 cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_started
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,7 +21,6 @@ fail() {
   exit 1
 }
 
-source "$(dirname "$0")/../../scripts/own-xvfb.sh"
 start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start"
 
 # start_game DIR: the game in DIR, in the background.
