@@ -63,8 +63,9 @@ QuitSignals::~QuitSignals() {
   stopping_ = true;
   pthread_kill(watcher_.native_handle(), SIGTERM);
   watcher_.join();
-  for (int fd : wake_)
-    if (fd >= 0) close(fd);
+  if (!abandoned_box_)
+    for (int fd : wake_)
+      if (fd >= 0) close(fd);
   pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
 }
 
@@ -81,34 +82,66 @@ void QuitSignals::Watch() {
   }
 }
 
+namespace {
+
+// What the box's thread holds: its own copies, so that a box left behind at the end never reads
+// what its waiter has given up. The last of the two to let go frees it.
+struct Box {
+  std::string caption, text;
+  SDL_Window* parent;
+  int wake;
+  std::atomic<pid_t> thread{0};
+  std::atomic<bool> closed{false};
+  std::atomic<int> holders{2};
+  void Release() {
+    if (--holders == 0) delete this;
+  }
+};
+
+// An SDL thread, so that what SDL keeps for the thread (its error text) goes with it.
+int ShowBox(void* data) {
+  Box& box = *static_cast<Box*>(data);
+  box.thread = static_cast<pid_t>(syscall(SYS_gettid));
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, box.caption.c_str(), box.text.c_str(), box.parent);
+  box.closed = true;
+  if (box.wake >= 0) Wake(box.wake);
+  box.Release();
+  return 0;
+}
+
+}  // namespace
+
 void QuitSignals::ShowErrorBox(const std::string& caption, const std::string& text,
                                SDL_Window* parent) {
   if (requested_) return;
-  std::atomic<pid_t> box_thread{0};
-  std::atomic<bool> closed{false};
-  std::thread box([&] {
-    box_thread = static_cast<pid_t>(syscall(SYS_gettid));
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent);
-    closed = true;
-    if (wake_[1] >= 0) Wake(wake_[1]);
-  });
+  Box* box = new Box{caption, text, parent, wake_[1]};
+  SDL_Thread* thread = SDL_CreateThread(ShowBox, "error box", box);
+  if (!thread) {
+    box->holders = 1;
+    ShowBox(box);  // no thread to spare: the box holds the loop alone
+    return;
+  }
   // SDL shows the box in a process of its own; ending it lets SDL, waiting for it, return.
-  // Should the box not go (one shown in our own process), the shut-down does not wait for it.
+  // Should the box not go (one shown in our own process), the shut-down does not wait for it,
+  // and the pipe it would write to is left open for it.
   int waited_after_quit = 0;
-  while (!closed) {
+  while (!box->closed) {
     pollfd wait{wake_[0], POLLIN, 0};
     poll(&wait, wake_[0] >= 0 ? 1 : 0, 100);
     char drained[64];
     while (wake_[0] >= 0 && read(wake_[0], drained, sizeof drained) > 0) {
     }
-    if (!requested_ || box_thread == 0) continue;
-    for (pid_t child : ChildrenOf(box_thread)) kill(child, SIGKILL);
+    if (!requested_ || box->thread == 0) continue;
+    for (pid_t child : ChildrenOf(box->thread)) kill(child, SIGKILL);
     if (++waited_after_quit > 30) {
-      box.detach();
+      abandoned_box_ = true;
+      SDL_DetachThread(thread);
+      box->Release();
       return;
     }
   }
-  box.join();
+  SDL_WaitThread(thread, nullptr);
+  box->Release();
 }
 
 }  // namespace platform::detail

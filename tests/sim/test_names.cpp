@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,13 +76,21 @@ std::set<std::string> WorldNames() {
   return names;
 }
 
+// The names are made once the fixture's window exists: they hold its backend.
 class SimNamesTest : public GameTest {
  protected:
-  sim::Names names_{Backend()};
+  void SetUp() override {
+    GameTest::SetUp();
+    names_.emplace(Backend());
+  }
+  sim::Names& names() { return *names_; }
+
+ private:
+  std::optional<sim::Names> names_;
 };
 
 TEST_F(SimNamesTest, KnowsEveryVariableOfTheWorld) {
-  const std::vector<std::string> writable = names_.Writable();
+  const std::vector<std::string> writable = names().Writable();
   const std::set<std::string> known(writable.begin(), writable.end());
   for (const std::string& name : WorldNames()) EXPECT_TRUE(known.count(name)) << name;
 }
@@ -89,8 +98,8 @@ TEST_F(SimNamesTest, KnowsEveryVariableOfTheWorld) {
 TEST_F(SimNamesTest, EveryNameRoundTripsThroughSetAndExpect) {
   std::ostringstream script;
   int k = 0;
-  for (const std::string& name : names_.Writable()) {
-    const auto now = names_.Get(name);
+  for (const std::string& name : names().Writable()) {
+    const auto now = names().Get(name);
     ASSERT_TRUE(now) << name;
     const std::string literal = OtherLiteral(*now, ++k);
     script << "set " << name << " " << literal << "\nexpect " << name << " == " << literal << "\n";
@@ -104,10 +113,10 @@ TEST_F(SimNamesTest, EveryNameRoundTripsThroughSetAndExpect) {
 // Every name the dump carries shows the value just set; the alive enemies show every field.
 TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
   int k = 0;
-  for (const auto& [name, before] : names_.Scalars()) {
+  for (const auto& [name, before] : names().Scalars()) {
     const auto value = sim::ParseLiteral(OtherLiteral(before, ++k));
-    ASSERT_FALSE(names_.Set(name, *value)) << name;
-    const auto dump = nlohmann::json::parse(sim::DumpState(names_, Backend()));
+    ASSERT_FALSE(names().Set(name, *value)) << name;
+    const auto dump = nlohmann::json::parse(sim::DumpState(names(), Backend()));
     ASSERT_TRUE(dump.contains(name)) << name;
     if (value->type == Value::Type::Text)
       EXPECT_EQ(dump[name].get<std::string>(), value->text) << name;
@@ -116,15 +125,15 @@ TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
   }
 
   for (int i = 1; i <= EnemyCapacity; ++i)
-    ASSERT_FALSE(names_.Set("Enemies[" + std::to_string(i) + "].Alive", Value::Flag(true)));
+    ASSERT_FALSE(names().Set("Enemies[" + std::to_string(i) + "].Alive", Value::Flag(true)));
   std::map<std::string, double> wanted;
-  for (const std::string& name : names_.Writable()) {
+  for (const std::string& name : names().Writable()) {
     if (!name.starts_with("Enemies[") || name.ends_with(".Alive")) continue;
-    const auto value = sim::ParseLiteral(OtherLiteral(*names_.Get(name), ++k));
-    ASSERT_FALSE(names_.Set(name, *value)) << name;
+    const auto value = sim::ParseLiteral(OtherLiteral(*names().Get(name), ++k));
+    ASSERT_FALSE(names().Set(name, *value)) << name;
     wanted[name] = value->number;
   }
-  const auto dump = nlohmann::json::parse(sim::DumpState(names_, Backend()));
+  const auto dump = nlohmann::json::parse(sim::DumpState(names(), Backend()));
   ASSERT_EQ(dump["enemies"].size(), static_cast<std::size_t>(EnemyCapacity));
   int seen = 0;
   for (const auto& enemy : dump["enemies"]) {
@@ -141,8 +150,8 @@ TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
 // What the tests start from: every name of the world back at its start value.
 TEST_F(SimNamesTest, AResetBringsEveryVariableBackToItsStart) {
   int k = 0;
-  for (const std::string& name : names_.Writable())
-    ASSERT_FALSE(names_.Set(name, *sim::ParseLiteral(OtherLiteral(*names_.Get(name), ++k))))
+  for (const std::string& name : names().Writable())
+    ASSERT_FALSE(names().Set(name, *sim::ParseLiteral(OtherLiteral(*names().Get(name), ++k))))
         << name;
   ResetProgramState();
 #define EXPECT_START(type, name, start)        \
@@ -153,7 +162,7 @@ TEST_F(SimNamesTest, AResetBringsEveryVariableBackToItsStart) {
   IRVENTA_SCALARS(EXPECT_START)
 #undef EXPECT_START
   for (const std::string& name : WorldNames()) {
-    const Value v = *names_.Get(name);
+    const Value v = *names().Get(name);
     if (name.starts_with("MissionRows") || name.find('.') == std::string::npos) continue;
     EXPECT_TRUE(v.number == 0 && v.text.empty()) << name << " is " << v.Show();
   }

@@ -35,6 +35,7 @@ class QuitSignals {
   std::atomic<bool> requested_{false};
   std::atomic<bool> stopping_{false};
   int wake_[2] = {-1, -1};  // the watcher and the box's thread write here, the waiter reads
+  bool abandoned_box_ = false;
   std::thread watcher_;
 };
 
