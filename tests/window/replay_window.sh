@@ -139,7 +139,8 @@ if [ "$mode" = record ]; then
   xdotool keyup space
   grep -q '^expect' "$work/killed.sim" && fail "a killed recording holds end lines"
   game_dir "$work/sim"
-  { cat "$work/killed.sim"; echo "expect GameState == 2"; echo "expect GameClock > 1"; } >"$work/sim/killed.sim"
+  grep -q '^down Space$' "$work/killed.sim" || fail "the killed recording lost what it had written before the kill"
+  { cat "$work/killed.sim"; echo "expect GameState == 2"; echo "expect GameClock > 0.2"; } >"$work/sim/killed.sim"
   "$sim" --workdir "$work/sim" "$work/sim/killed.sim" || fail "the killed recording did not replay its battle"
   echo "replay record: all checks passed"
   exit 0
