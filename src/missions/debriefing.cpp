@@ -23,9 +23,22 @@ void DrawDebriefLine(int32_t x, int32_t y, std::string_view text) {
   PlaySound("vzryvsn");
 }
 
-// One result line: the labels are padded so the numbers stand in one column.
-void DrawResultLine(int32_t y, std::string_view label, int32_t value) {
-  DrawDebriefLine(-400, y, std::string(label) + std::to_string(value));
+// Steps 2 .. 5, the mission's figures: the labels are padded so the numbers stand in one
+// column.
+struct ResultLine {
+  int32_t Y;
+  std::string_view Label;
+  const int32_t& Value;
+};
+const ResultLine ResultLines[] = {
+    {100, "попадания :   "_cp, HitCount},
+    {130, "промахов:     "_cp, MissCount},
+    {160, "сбито врагов: "_cp, KillCount},
+    {190, "ушло врагов:  "_cp, EscapedCount},
+};
+
+void DrawResultLine(const ResultLine& line) {
+  DrawDebriefLine(-400, line.Y, std::string(line.Label) + std::to_string(line.Value));
 }
 
 std::string_view CentreOpinion(int32_t escaped) {
@@ -65,16 +78,10 @@ void DebriefingStep() {
       DrawDebriefLine(-360, 50, "итоги боя "_cp);
       break;
     case 2:
-      DrawResultLine(100, "попадания :   "_cp, HitCount);
-      break;
     case 3:
-      DrawResultLine(130, "промахов:     "_cp, MissCount);
-      break;
     case 4:
-      DrawResultLine(160, "сбито врагов: "_cp, KillCount);
-      break;
     case 5:
-      DrawResultLine(190, "ушло врагов:  "_cp, EscapedCount);
+      DrawResultLine(ResultLines[DebriefStep - 2]);
       break;
     case 6:
       DrawDebriefLine(-400, 220, CentreOpinion(EscapedCount));
