@@ -7,15 +7,19 @@
 # on the machine falls on all of them alike; each figure is the median over the rounds.
 #
 # Usage: bench/measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S]
-#                                [--long-battle MINUTES] [--only NAME] [--shots DIR]
+#                                [--long-battle MINUTES] [--only NAMES] [--shots DIR]
+#                                [--before DIR]
 #   BUILD_DIR      a build of the project (run/irventa, run/ files, bin/irventa-bench and
 #                  bin/game_window_probe)
 #   --rounds N     rounds of the whole set (default 5)
 #   --starts N     start-ups of each program in each round (default 3: 15 over 5 rounds)
 #   --seconds S    how long each CPU sample runs (default 20)
 #   --long-battle M  afterwards the game alone fights M minutes and its peak memory is read
-#   --only NAME    measure one program (game, xgalaga, xgalaga++, kobodeluxe, starfighter)
+#   --only NAMES   measure only these, with commas between (game, before, xgalaga, xgalaga++,
+#                  kobodeluxe, starfighter)
 #   --shots DIR    a picture of each session's battle at its end, to see that each fought
+#   --before DIR   another build of the game measured in the same rounds, as "before" (its own
+#                  copy of its run files), for figures before and after a change
 #
 # The game's battles are fought by bin/irventa-bench: the game's own main, rules and libraries
 # with two additions (bench/battle/keep_alive.cpp): the ship's energy is put back after every
@@ -29,9 +33,9 @@
 # the device's pace, so loading and mixing are counted; only the sound card is missing.
 set -euo pipefail
 
-build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--long-battle M] [--only NAME] [--shots DIR]}
+build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR]}
 shift
-rounds=5 starts=3 seconds=20 long_battle=0 only= shots=
+rounds=5 starts=3 seconds=20 long_battle=0 only= shots= before=
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
@@ -40,6 +44,7 @@ while [ $# -gt 0 ]; do
     --long-battle) long_battle=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
+    --before) before=$(cd "$2" && pwd); shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -70,13 +75,25 @@ add_peer() {  # add_peer NAME BINARY "ARGS" "KEYS" FIRE
   battle_keys[$1]=$4
   fire_key[$1]=$5
 }
+if [ -n "$before" ]; then
+  for f in "$before/run/irventa" "$before/bin/irventa-bench"; do
+    [ -x "$f" ] || { echo "missing $f in the build given to --before" >&2; exit 2; }
+  done
+  names+=(before)
+  start_cmd[before]="env --chdir=RUN_BEFORE $before/run/irventa"
+  session_cmd[before]="env --chdir=RUN_BEFORE $before/bin/irventa-bench"
+  battle_keys[before]="Return"
+  fire_key[before]=space
+fi
 add_peer xgalaga /usr/games/xgalaga "-window -nosound -keyboard" "k" space
 add_peer xgalaga++ /usr/games/xgalaga++ "" "s" space
 add_peer kobodeluxe /usr/games/kobodl "" "Return Return Return Return" Control_L
 add_peer starfighter /usr/games/starfighter "" "Return Return wait:1 Return wait:1 Escape" Control_L
 if [ -n "$only" ]; then
-  [ -n "${start_cmd[$only]:-}" ] || { echo "$only is not installed or not known" >&2; exit 2; }
-  names=("$only")
+  IFS=, read -r -a names <<<"$only"
+  for n in "${names[@]}"; do
+    [ -n "${start_cmd[$n]:-}" ] || { echo "$n is not installed or not known" >&2; exit 2; }
+  done
 fi
 
 work=$(mktemp -d /tmp/measure-window.XXXXXX)
@@ -92,6 +109,12 @@ trap cleanup EXIT
 source "$(dirname "$0")/../scripts/own-xvfb.sh"
 mkdir -p "$work/run"
 copy_run_files "$build/run" "$work/run"
+if [ -n "$before" ]; then
+  mkdir -p "$work/run-before"
+  copy_run_files "$before/run" "$work/run-before"
+  start_cmd[before]=${start_cmd[before]/RUN_BEFORE/$work/run-before}
+  session_cmd[before]=${session_cmd[before]/RUN_BEFORE/$work/run-before}
+fi
 cd "$work/run"
 start_own_xvfb "$work/xvfb.log" || exit 1
 export SDL_AUDIODRIVER=dummy
@@ -202,7 +225,7 @@ session() {  # session NAME ROUND
   done
   first=$(($(wc -l <"$work/session.log") + 1))
   sample "$name" battle fight "${fire_key[$name]}"
-  [ "$name" = game ] && check_battle "$first"
+  case $name in game | before) check_battle "$first" ;; esac
   [ -n "$shots" ] && import -window root -crop 1024x768+0+0 "$shots/$name-$2.png" 2>/dev/null
   record "$name" peak "$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status")"
   record "$name" libraries "$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$game_pid/maps" | sort -u | wc -l)"

@@ -1,8 +1,8 @@
-// The .dxg image-list format (docs/dxg-format.md) and the PNG helpers.
+// The .dxg image-list format (docs/dxg-format.md).
 #include "platform/dxg.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -42,6 +42,7 @@ class Reader {
 
   [[noreturn]] void Fail(const std::string& what) const { FailList(file_, what); }
   size_t Left() const { return bytes_.size() - pos_; }
+  size_t Position() const { return pos_; }
   void Need(size_t n, const std::string& where) const {
     if (Left() < n) Fail("the file ends inside " + where);
   }
@@ -73,7 +74,8 @@ class Reader {
   size_t pos_ = 0;
 };
 
-Picture ReadImage(Reader& in, uint32_t number) {
+// With `offsets`, the pixels are not copied: where each picture's pixels start is noted.
+Picture ReadImage(Reader& in, uint32_t number, std::vector<uint64_t>* offsets) {
   const std::string where = "image " + std::to_string(number);
   Picture p;
   const uint8_t name_length = in.U8(where);
@@ -94,7 +96,9 @@ Picture ReadImage(Reader& in, uint32_t number) {
   if (block != needed)
     in.Fail(named + " has a pixel block of " + std::to_string(block) + " bytes where " +
             std::to_string(needed) + " are needed");
+  if (offsets) offsets->push_back(in.Position());
   std::string_view pixels = in.Bytes(needed, named + "'s pixels");
+  if (offsets) return p;
   const auto* first = reinterpret_cast<const uint8_t*>(pixels.data());
   p.Rgba.assign(first, first + pixels.size());  // one memcpy
   return p;
@@ -113,7 +117,8 @@ std::string Reason() {
   return std::strerror(errno);
 }
 
-std::vector<Picture> ReadDxg(std::string_view bytes, const std::string& name_for_errors) {
+std::vector<Picture> ReadDxg(std::string_view bytes, const std::string& name_for_errors,
+                             std::vector<uint64_t>* offsets = nullptr) {
   Reader in(bytes, name_for_errors);
   if (bytes.size() > kMaxFileBytes) in.Fail(kTooLarge);
   std::string_view magic = in.Bytes(sizeof kMagic, "the header");
@@ -130,7 +135,7 @@ std::vector<Picture> ReadDxg(std::string_view bytes, const std::string& name_for
   if (count > in.Left() / 14)
     in.Fail("the file ends before its " + std::to_string(count) + " images");
   pictures.reserve(count);
-  for (uint32_t i = 1; i <= count; ++i) pictures.push_back(ReadImage(in, i));
+  for (uint32_t i = 1; i <= count; ++i) pictures.push_back(ReadImage(in, i, offsets));
   if (in.Left() != 0) in.Fail(std::to_string(in.Left()) + " bytes after the last image");
   return pictures;
 }
@@ -168,6 +173,46 @@ std::vector<Picture> ReadDxgFile(const std::string& path) {
   return ReadDxgBytes(bytes, path);
 }
 
+DxgIndex IndexDxgFile(const std::string& path) {
+  FileStream f = OpenRegularFile(path);
+  struct stat status;
+  if (fstat(fileno(f.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+    // Not a plain file after all: read whole, the pixels are there at once.
+    return DxgIndex{ReadDxgFile(path), {}};
+  }
+  const auto size = static_cast<size_t>(status.st_size);
+  if (size > kMaxFileBytes) FailList(path, kTooLarge);
+  DxgIndex index;
+  if (size == 0) {
+    index.pictures = ReadDxg(std::string_view(), path, &index.offsets);
+    return index;
+  }
+  // Mapped, only the pages holding the names and sizes are read; the pixels stay on disk.
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(f.get()), 0);
+  if (mapped == MAP_FAILED) return DxgIndex{ReadDxgFile(path), {}};
+  struct Unmap {
+    void* at;
+    size_t size;
+    ~Unmap() { munmap(at, size); }
+  } unmap{mapped, size};
+  index.pictures =
+      ReadDxg(std::string_view(static_cast<const char*>(mapped), size), path, &index.offsets);
+  return index;
+}
+
+void ReadDxgPixels(const std::string& path, uint64_t offset, Picture& picture) {
+  FileStream f = OpenRegularFile(path);
+  const size_t size = static_cast<size_t>(picture.Width) * picture.Height * 4;
+  std::vector<uint8_t> pixels(size);
+  if (fseeko(f.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
+      std::fread(pixels.data(), 1, size, f.get()) != size) {
+    if (std::ferror(f.get())) throw Error("Cannot read file \"" + path + "\". " + Reason());
+    FailList(path, "the file ends inside the pixels of '" + Cp1251ToUtf8(picture.Name) +
+                       "' (it changed since the game started)");
+  }
+  picture.Rgba = std::move(pixels);
+}
+
 std::string WriteDxgBytes(const std::vector<Picture>& pictures) {
   auto fail = [](const std::string& what) { throw Error("Cannot write image list: " + what); };
   if (pictures.size() > kMaxImages) fail("more than " + std::to_string(kMaxImages) + " images");
@@ -203,104 +248,6 @@ void WriteDxgFile(const std::string& path, const std::vector<Picture>& pictures)
   if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
       std::fflush(f.get()) != 0)
     throw Error("Cannot write file \"" + path + "\". " + Reason());
-}
-
-Picture ReadPng(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> probe(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!probe) throw Error("Cannot open file \"" + path + "\". " + Reason());
-  probe.reset();
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) throw Error("Cannot read picture \"" + path + "\": " + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) throw Error("Cannot read picture \"" + path + "\": " + SDL_GetError());
-  Picture p;
-  p.Width = rgba->w;
-  p.Height = rgba->h;
-  p.Rgba.resize(static_cast<size_t>(p.Width) * p.Height * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < p.Height; ++y)
-    std::memcpy(p.Rgba.data() + static_cast<size_t>(y) * p.Width * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, p.Width * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return p;
-}
-
-void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * height * 4)
-    throw Error("Cannot write picture \"" + path + "\": the pixels do not fill " +
-                std::to_string(width) + " x " + std::to_string(height));
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) throw Error("Cannot write picture \"" + path + "\": " + SDL_GetError());
-  const int rc = IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) throw Error("Cannot write picture \"" + path + "\": " + IMG_GetError());
-}
-
-namespace {
-
-std::string Lowered(const std::string& name_1251) {
-  std::string key = name_1251;
-  for (char& c : key) c = static_cast<char>(Lower1251(static_cast<unsigned char>(c)));
-  return key;
-}
-
-std::string NameOfPng(const std::filesystem::path& png) {
-  const std::string utf8 = png.stem().string();
-  const std::string name = Utf8To1251(utf8);
-  if (Cp1251ToUtf8(name) != utf8)
-    throw Error("\"" + png.string() + "\": the name has a character code page 1251 lacks");
-  return name;
-}
-
-std::string FileNameOf(const Picture& p) {
-  const std::string utf8 = Cp1251ToUtf8(p.Name);
-  if (utf8.empty() || utf8.find('/') != std::string::npos || utf8.find('\0') != std::string::npos)
-    throw Error("image '" + utf8 + "' has a name that cannot be a file name");
-  return utf8 + ".png";
-}
-
-}  // namespace
-
-std::vector<Picture> ReadPngFolder(const std::string& dir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::directory_iterator it(dir, error);
-  if (error) throw Error("Cannot open folder \"" + dir + "\". " + error.message());
-  std::vector<fs::path> pngs;
-  for (const fs::directory_entry& entry : it)
-    if (entry.is_regular_file() && entry.path().extension() == ".png") pngs.push_back(entry.path());
-  // Sorted, so the same folder always gives the same file.
-  std::sort(pngs.begin(), pngs.end());
-  std::vector<Picture> pictures;
-  for (const fs::path& png : pngs) {
-    Picture p = ReadPng(png.string());
-    p.Name = NameOfPng(png);
-    for (const Picture& other : pictures)
-      if (Lowered(other.Name) == Lowered(p.Name))
-        throw Error("\"" + png.string() + "\" and \"" + Cp1251ToUtf8(other.Name) +
-                    ".png\" differ only in case: the list would find only one of them");
-    pictures.push_back(std::move(p));
-  }
-  return pictures;
-}
-
-void WritePngFolder(const std::string& dir, const std::vector<Picture>& pictures) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> names;
-  for (const Picture& p : pictures) {
-    names.push_back(FileNameOf(p));
-    if (std::count(names.begin(), names.end(), names.back()) > 1)
-      throw Error("image '" + Cp1251ToUtf8(p.Name) + "' is in the list twice");
-  }
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error) throw Error("Cannot make folder \"" + dir + "\". " + error.message());
-  for (size_t i = 0; i < pictures.size(); ++i)
-    WritePng((fs::path(dir) / names[i]).string(), pictures[i].Width, pictures[i].Height,
-             pictures[i].Rgba);
 }
 
 }  // namespace platform

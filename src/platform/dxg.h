@@ -1,5 +1,6 @@
 #pragma once
 // The .dxg image-list file format (docs/dxg-format.md): read and write whole files.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,24 @@ namespace platform {
 // Throws Error with a message that names the file and what is wrong.
 std::vector<Picture> ReadDxgFile(const std::string& path);
 std::vector<Picture> ReadDxgBytes(const std::string& bytes, const std::string& name_for_errors);
+
+// A list file's pictures with their names and sizes but no pixels, and where each picture's
+// pixels start in the file. Every check of ReadDxgFile is made, with the same message, but
+// only the names and sizes are read. A file that is not a plain one is read whole (its
+// pictures have their pixels, and there are no offsets).
+struct DxgIndex {
+  std::vector<Picture> pictures;
+  std::vector<uint64_t> offsets;
+};
+DxgIndex IndexDxgFile(const std::string& path);
+// Reads the pixels of one picture of an index from the file. Throws Error naming the file.
+void ReadDxgPixels(const std::string& path, uint64_t offset, Picture& picture);
+
 void WriteDxgFile(const std::string& path, const std::vector<Picture>& pictures);
 std::string WriteDxgBytes(const std::vector<Picture>& pictures);
 
-// PNG helpers for the tools and for snapshots. Throw Error on failure.
+// PNG helpers for the tools and for snapshots, in the irventa_png library (the game binary goes
+// without SDL_image). Throw Error on failure.
 Picture ReadPng(const std::string& path);
 void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 

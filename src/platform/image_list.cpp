@@ -36,11 +36,16 @@ bool ImageList::NameEqual::operator()(std::string_view a, std::string_view b) co
 }
 
 void ImageList::LoadFromFile(const std::string& path) {
-  Assign(ReadDxgFile(path));
+  DxgIndex index = IndexDxgFile(path);
+  Assign(std::move(index.pictures));
+  path_ = path;
+  offsets_ = std::move(index.offsets);
 }
 
 void ImageList::Assign(std::vector<Picture> pictures) {
   pictures_ = std::move(pictures);
+  path_.clear();
+  offsets_.clear();
   index_.clear();
   index_.reserve(pictures_.size());
   // Of two names equal but for case the first in the list is the one found.
@@ -49,12 +54,26 @@ void ImageList::Assign(std::vector<Picture> pictures) {
 
 void ImageList::Clear() {
   pictures_.clear();
+  path_.clear();
+  offsets_.clear();
   index_.clear();
+}
+
+const Picture& ImageList::Ready(std::size_t i) const {
+  // Every picture has a pixel at least, so empty pixels are pixels not read yet.
+  if (i < offsets_.size() && pictures_[i].Rgba.empty())
+    ReadDxgPixels(path_, offsets_[i], pictures_[i]);
+  return pictures_[i];
+}
+
+const std::vector<Picture>& ImageList::Pictures() const {
+  for (std::size_t i = 0; i < pictures_.size(); ++i) Ready(i);
+  return pictures_;
 }
 
 const Picture* ImageList::TryFind(std::string_view name) const {
   auto it = index_.find(name);
-  return it == index_.end() ? nullptr : &pictures_[it->second];
+  return it == index_.end() ? nullptr : &Ready(it->second);
 }
 
 const Picture& ImageList::Find(std::string_view name) const {

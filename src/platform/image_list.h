@@ -14,18 +14,23 @@ namespace platform {
 class ImageList {
  public:
   // Replaces the contents with the list in the file. Throws Error: "Cannot open file "<name>".
-  // <reason>" when it will not open, a reading error naming the file when it is damaged.
+  // <reason>" when it will not open, a reading error naming the file when it is damaged. The
+  // whole file is checked now; a picture's pixels are read when it is first looked up (the
+  // title needs two pictures of the nine lists, a battle never the base's), and the lists
+  // that are never shown are never read.
   void LoadFromFile(const std::string& path);
   // Replaces the contents with these pictures (the tools and tests build lists in memory).
   void Assign(std::vector<Picture> pictures);
   void Clear();
 
-  // The picture of that name (1251). Throws Error "Image '<name>' not found".
+  // The picture of that name (1251), its pixels read. Throws Error "Image '<name>' not found",
+  // or the reading error of a file that changed since it was loaded.
   const Picture& Find(std::string_view name) const;
-  // The same without throwing: nullptr when missing.
+  // The same without throwing when missing: nullptr.
   const Picture* TryFind(std::string_view name) const;
 
-  const std::vector<Picture>& Pictures() const { return pictures_; }
+  // Every picture, every one's pixels read.
+  const std::vector<Picture>& Pictures() const;
   std::size_t Count() const { return pictures_.size(); }
 
  private:
@@ -38,7 +43,11 @@ class ImageList {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
   };
-  std::vector<Picture> pictures_;
+  // The picture at that place with its pixels.
+  const Picture& Ready(std::size_t i) const;
+  mutable std::vector<Picture> pictures_;  // pixels empty until read
+  std::string path_;                       // where unread pixels are, at offsets_
+  std::vector<uint64_t> offsets_;
   std::unordered_map<std::string, std::size_t, NameHash, NameEqual> index_;  // name -> position
 };
 

@@ -9,10 +9,6 @@
 
 namespace platform {
 
-void Surface::SaveSnapshotPng(const std::string& path) const {
-  WritePng(path, Width(), Height(), Snapshot());
-}
-
 namespace detail {
 
 struct CachedTexture {

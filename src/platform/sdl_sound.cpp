@@ -1,4 +1,5 @@
-// Sound channels over SDL_mixer: one chunk on one mixer channel each.
+// Sound channels over SDL_mixer: one chunk on one mixer channel each, or a tune streamed on the
+// music stream.
 #include "platform/detail/sdl_sound.h"
 
 #include <SDL.h>
@@ -62,12 +63,14 @@ AudioDevice::AudioDevice() {
   open_ = true;
   allocated_ = Mix_AllocateChannels(kMixerChannels);
   Mix_MasterVolume(kChannelVolume);
+  Mix_VolumeMusic(kChannelVolume);
   Mix_SetPostMix(&Limit, &envelope_);
 }
 
 AudioDevice::~AudioDevice() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -81,11 +84,19 @@ int AudioDevice::NewChannelNumber() {
 
 namespace {
 
+// A file this large (the tunes, megabytes each) is played from the disk as it sounds rather
+// than decoded whole into memory, on SDL_mixer's one music stream while no other channel holds
+// it. The effects are small and decoded, so that many can sound at once.
+constexpr uint64_t kStreamFrom = 1 << 20;
+
 class MixerChannel : public SoundChannel {
  public:
   MixerChannel(std::shared_ptr<AudioDevice> device)
       : device_(std::move(device)), number_(device_->NewChannelNumber()) {}
-  ~MixerChannel() override { Close(); }
+  ~MixerChannel() override {
+    Close();
+    Free();
+  }
 
   void Load(const std::string& path) override {
     Close();
@@ -94,14 +105,42 @@ class MixerChannel : public SoundChannel {
     // with or without a sound device; the mixer then reads the same open file, which cannot
     // have become a FIFO in between.
     FileStream file = OpenRegularFile(path);
-    ReadWavLength(file.get(), path);
+    const WavLength length = ReadWavLength(file.get(), path);
     if (!device_->Open()) return;
+    // The same file again (a tune closed and loaded anew to start over): what was loaded is
+    // taken up again, not read a second time.
+    if (loaded_path_ == path && (chunk_ || music_)) {
+      closed_ = false;
+      return;
+    }
+    Free();
     std::rewind(file.get());
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromFP(file.get(), SDL_FALSE), 1);
-    if (!chunk_) throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
+    if (length.DataBytes >= kStreamFrom && device_->TakeMusic(this)) {
+      // The stream reads the open file as it plays, and closes it with the tune.
+      music_ = Mix_LoadMUS_RW(SDL_RWFromFP(file.release(), SDL_TRUE), 1);
+      if (!music_) {
+        device_->GiveBackMusic(this);
+        throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
+      }
+    } else {
+      chunk_ = Mix_LoadWAV_RW(SDL_RWFromFP(file.get(), SDL_FALSE), 1);
+      if (!chunk_) throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
+    }
+    loaded_path_ = path;
+    closed_ = false;
   }
 
   void Play() override {
+    if (closed_) return;
+    if (music_) {
+      if (Mix_PlayingMusic()) {
+        if (Mix_PausedMusic()) Mix_ResumeMusic();
+        return;
+      }
+      if (Mix_PlayMusic(music_, 0) < 0)
+        throw Error("Cannot play \"" + path_ + "\": " + Mix_GetError());
+      return;
+    }
     if (!chunk_) return;
     if (Mix_Playing(number_)) {
       // A stopped sound goes on from where it was halted; a sounding one is left alone.
@@ -113,25 +152,49 @@ class MixerChannel : public SoundChannel {
   }
 
   void Stop() override {
+    if (closed_) return;
+    if (music_) Mix_PauseMusic();
     if (chunk_) Mix_Pause(number_);
   }
 
+  // Silent and rewound; what was loaded is kept until another file is loaded, in case the
+  // same one comes again.
   void Close() override {
+    if (music_) Mix_HaltMusic();
+    if (chunk_) Mix_HaltChannel(number_);
+    closed_ = true;
+  }
+
+  bool Sounding() const override {
+    if (closed_) return false;
+    if (music_) return Mix_PlayingMusic() && !Mix_PausedMusic();
+    return chunk_ && Mix_Playing(number_) && !Mix_Paused(number_);
+  }
+  const std::string& Path() const override { return path_; }
+
+ private:
+  void Free() {
+    if (music_) {
+      Mix_HaltMusic();
+      Mix_FreeMusic(music_);
+      music_ = nullptr;
+      device_->GiveBackMusic(this);
+    }
     if (chunk_) {
       Mix_HaltChannel(number_);
       Mix_FreeChunk(chunk_);
       chunk_ = nullptr;
     }
+    loaded_path_.clear();
   }
 
-  bool Sounding() const override { return chunk_ && Mix_Playing(number_) && !Mix_Paused(number_); }
-  const std::string& Path() const override { return path_; }
-
- private:
   std::shared_ptr<AudioDevice> device_;
   int number_;
   std::string path_;
+  std::string loaded_path_;  // the file chunk_ or music_ holds
+  bool closed_ = true;       // closed (or never loaded): nothing plays until the next load
   Mix_Chunk* chunk_ = nullptr;
+  Mix_Music* music_ = nullptr;
 };
 
 }  // namespace

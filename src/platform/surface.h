@@ -26,7 +26,7 @@ class Surface {
   virtual void Flip() = 0;
   // The last flipped frame, RGBA, Width * Height * 4 bytes.
   virtual std::vector<uint8_t> Snapshot() const = 0;
-  // The last flipped frame as a PNG file. Throws Error on failure.
+  // The last flipped frame as a PNG file (in the irventa_png library). Throws Error on failure.
   void SaveSnapshotPng(const std::string& path) const;
   // Frames flipped so far.
   virtual int64_t FlipCount() const = 0;

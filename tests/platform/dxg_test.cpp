@@ -99,18 +99,24 @@ TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
        "ends inside image 2 ('Щит')'s pixels"},
       {"nothing at all", [](std::string& b) { b.clear(); }, "the file ends inside the header"},
   };
-  // The same damage read from a file, which is read its own way, gets the same message.
+  // The same damage read from a file, which is read its own way, and indexed from a file as
+  // the game's lists are loaded, without their pixels, gets the same message.
   const fs::path file = fs::temp_directory_path() / "irventa-DxgDamageTest-list1.dxg";
+  enum class Way { Bytes, File, Index };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::string bytes = WriteDxgBytes(Sample());
     k.damage(bytes);
     std::ofstream(file, std::ios::binary) << bytes;
-    for (const bool from_file : {false, true}) {
-      SCOPED_TRACE(from_file ? "from the file" : "from the bytes");
-      const std::string name = from_file ? file.string() : "pics/list1.dxg";
+    for (const Way way : {Way::Bytes, Way::File, Way::Index}) {
+      SCOPED_TRACE(way == Way::Bytes  ? "from the bytes"
+                   : way == Way::File ? "from the file"
+                                      : "indexed");
+      const std::string name = way == Way::Bytes ? "pics/list1.dxg" : file.string();
       try {
-        from_file ? ReadDxgFile(name) : ReadDxgBytes(bytes, name);
+        if (way == Way::Bytes) ReadDxgBytes(bytes, name);
+        if (way == Way::File) ReadDxgFile(name);
+        if (way == Way::Index) ImageList().LoadFromFile(name);
         ADD_FAILURE() << "read without an error";
       } catch (const Error& e) {
         const std::string text = e.what();
@@ -120,6 +126,27 @@ TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
     }
   }
   fs::remove(file);
+}
+
+// A list is checked whole when loaded, and each picture's pixels are read when it is first
+// looked up: the same pixels as a whole read, and a file that changed since is an error that
+// names it, never a picture without pixels.
+TEST_F(DxgTest, PicturesAreReadWhenFirstLookedUp) {
+  const std::string path = (dir / "list.dxg").string();
+  WriteDxgFile(path, Sample());
+  ImageList list;
+  list.LoadFromFile(path);
+  const Picture& second = list.Find(Sample()[1].Name);
+  EXPECT_EQ(second.Rgba, Sample()[1].Rgba);
+  // Cut inside the first picture's pixels, which have not been read yet.
+  fs::resize_file(path, 30);
+  try {
+    list.Find(Sample()[0].Name);
+    ADD_FAILURE() << "a picture without its pixels";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(list.Find(Sample()[1].Name).Rgba, Sample()[1].Rgba);  // read before, kept
 }
 
 TEST(DxgDamageTest, EveryTruncationIsAnError) {

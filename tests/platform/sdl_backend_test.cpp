@@ -104,6 +104,46 @@ TEST_F(SdlBackendTest, MixerChannelGoesOnWhileSoundingAndRewindsWhenEnded) {
   EXPECT_FALSE(channel->Sounding());
 }
 
+// A tune of megabytes plays from the disk on the one music stream, with the rules of every
+// channel: left alone while sounding, resumed after a stop, silent once closed, and the same
+// file loaded again (a tune started over) is taken up without reading it anew. A second long
+// file while the stream is taken is loaded whole and sounds beside it.
+TEST_F(SdlBackendTest, MixerChannelStreamsALongTuneWithTheSameRules) {
+  auto backend = CreateSdlBackend(642, 450);
+  const std::string tune = (dir / "tune.wav").string(), other = (dir / "other.wav").string();
+  testing::WriteWav(tune, 140'000);  // 1.1 MB
+  testing::WriteWav(other, 140'000);
+  auto channel = backend->NewSoundChannel();
+  channel->Load(tune);
+  EXPECT_FALSE(channel->Sounding());
+  channel->Play();
+  EXPECT_TRUE(channel->Sounding());
+  channel->Play();
+  EXPECT_TRUE(channel->Sounding());
+  channel->Stop();
+  EXPECT_FALSE(channel->Sounding());
+  channel->Play();
+  EXPECT_TRUE(channel->Sounding());
+  auto second = backend->NewSoundChannel();
+  second->Load(other);
+  second->Play();
+  EXPECT_TRUE(second->Sounding());
+  EXPECT_TRUE(channel->Sounding());
+  channel->Close();
+  EXPECT_FALSE(channel->Sounding());
+  channel->Play();  // closed: nothing until loaded again
+  EXPECT_FALSE(channel->Sounding());
+  channel->Load(tune);
+  EXPECT_FALSE(channel->Sounding());
+  channel->Play();
+  EXPECT_TRUE(channel->Sounding());
+  EXPECT_TRUE(second->Sounding());
+  // A missing file is still reported when loaded again, even after it once played.
+  std::filesystem::remove(tune);
+  channel->Close();
+  EXPECT_THROW(channel->Load(tune), Error);
+}
+
 TEST_F(SdlBackendTest, MixerChannelReportsAFileItCannotLoad) {
   auto backend = CreateSdlBackend(642, 450);
   auto channel = backend->NewSoundChannel();

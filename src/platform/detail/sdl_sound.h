@@ -18,12 +18,22 @@ class AudioDevice {
   // Why the device would not open (empty when it did).
   const std::string& Failure() const { return failure_; }
   int NewChannelNumber();
+  // SDL_mixer has one music stream: the channel that takes it holds it until it gives it back.
+  bool TakeMusic(const void* channel) {
+    if (music_holder_ && music_holder_ != channel) return false;
+    music_holder_ = channel;
+    return true;
+  }
+  void GiveBackMusic(const void* channel) {
+    if (music_holder_ == channel) music_holder_ = nullptr;
+  }
 
  private:
   bool open_ = false;
   std::string failure_;
   int allocated_ = 0;
   int next_channel_ = 0;
+  const void* music_holder_ = nullptr;
   float envelope_ = 0;  // the limiter's, on the mixer's thread
 };
 
