@@ -3,6 +3,7 @@
 // installed, it finds its data beside the program. `--record FILE` writes the game as it is
 // played, `--replay FILE` shows a recorded game again (docs/replays.md).
 #include <clocale>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -27,6 +28,29 @@ void InstallBenchHooks(TForm1& form);
 namespace {
 
 constexpr int Width = 642, Height = 450;
+
+// SDL opens its input method in the locale the environment names, and in a UTF-8 locale that
+// reads the whole UTF-8 compose table, thousands of lines and milliseconds of start-up, for
+// typing the game takes in plain ASCII only. While SDL starts, the environment says "C"; then
+// it is put back as it was (the caption is still written in the user's character set).
+class PlainLocaleWhileSdlStarts {
+ public:
+  PlainLocaleWhileSdlStarts() {
+    if (const char* all = std::getenv("LC_ALL")) saved_ = all;
+    had_ = std::getenv("LC_ALL") != nullptr;
+    setenv("LC_ALL", "C", 1);
+  }
+  ~PlainLocaleWhileSdlStarts() {
+    if (had_)
+      setenv("LC_ALL", saved_.c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
 
 constexpr const char* Usage =
     "usage: irventa [--record FILE | --replay FILE]\n"
@@ -59,6 +83,7 @@ void Report(const std::string& what) {
 int Play(sim::Recorder* recorder) {
   std::unique_ptr<platform::Backend> backend;
   try {
+    PlainLocaleWhileSdlStarts plain;
     backend = recorder ? platform::CreateRecordedSdlBackend(Width, Height, *recorder)
                        : platform::CreateSdlBackend(Width, Height);
   } catch (const std::exception& e) {
@@ -74,6 +99,14 @@ int Play(sim::Recorder* recorder) {
 #endif
     // A file that fails at start-up is reported, and the window stays open without the menu.
     backend->Guarded([] { Form1->FormCreate(); });
+    // What start-up put up is shown at once, not when the first frame is due 20 ms later: the
+    // sprites drawn where they stand, nothing moved, no timer run.
+    backend->Guarded([&form] {
+      if (!form.DXDraw1.CanDraw()) return;
+      form.DXDraw1.Fill(0x000000);
+      form.DXSpriteEngine1.Draw();
+      form.DXDraw1.Flip();
+    });
     if (recorder) recorder->Start(RandomSeed(), HallOfFameText());
     backend->Run();  // closing the window runs FormClose
     if (recorder) recorder->Finish();
@@ -93,6 +126,7 @@ int Replay(const std::string& path) {
   }
   std::unique_ptr<platform::DrivenBackend> backend;
   try {
+    PlainLocaleWhileSdlStarts plain;
     backend = platform::CreateReplaySdlBackend(Width, Height);
   } catch (const std::exception& e) {
     Report(e.what());
