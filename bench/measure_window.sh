@@ -100,6 +100,7 @@ work=$(mktemp -d /tmp/measure-window.XXXXXX)
 xvfb_pid=
 game_pid=
 cleanup() {
+  [ -n "$game_pid" ] && kill -9 -- "-$game_pid" 2>/dev/null
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -150,7 +151,8 @@ startups() {  # startups NAME
 
 start_session() {  # start_session NAME
   # shellcheck disable=SC2086
-  HOME=$(home_of "$1") ${session_cmd[$1]} >"$work/session.log" 2>&1 &
+  # In a process group of its own, so that whatever it starts ends with it.
+  HOME=$(home_of "$1") setsid ${session_cmd[$1]} >"$work/session.log" 2>&1 &
   game_pid=$!
   win=
   for _ in $(seq 100); do
@@ -167,8 +169,9 @@ start_session() {  # start_session NAME
   sleep 2  # start-up over, the menu settled
 }
 stop_session() {
-  kill "$game_pid" 2>/dev/null || true
+  kill -- "-$game_pid" 2>/dev/null || kill "$game_pid" 2>/dev/null || true
   for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 -- "-$game_pid" 2>/dev/null || true
   kill -9 "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
   game_pid=
@@ -278,14 +281,49 @@ awk -v names="${names[*]}" '
 echo
 echo "every figure a median over the rounds (start-ups: over $((rounds * starts)) starts)"
 
+# A long battle goes on from mission to mission as a player's would: Space held and weaving,
+# and once a mission is over Enter through the debriefing and the launch from the base.
+long_fight() {
+  local end state
+  end=$(awk -v s="$seconds" -v t="$(now)" 'BEGIN { printf "%.3f", t + s }')
+  xdotool keydown space
+  while awk -v e="$end" -v t="$(now)" 'BEGIN { exit !(t < e) }'; do
+    state=$(awk '$1 == "bench" { s = $5 } END { print s }' "$work/session.log")
+    case $state in
+      9) xdotool keyup space; xdotool key Return; sleep 1 ;;                  # the debriefing
+      7) xdotool key Up; sleep 0.3; xdotool key Return; xdotool keydown space ;;  # launch
+      *) xdotool keydown Left; sleep 0.5; xdotool keyup Left
+         xdotool keydown Right; sleep 0.5; xdotool keyup Right ;;
+    esac
+  done
+  xdotool keyup space
+}
+# Every second of it drew its frames, the ship was never lost, and most of it was battle.
+check_long() {  # check_long FIRST_LINE
+  local bad
+  bad=$(tail -n +"$1" "$work/session.log" | awk '
+    $1 == "bench" && $2 == "second" {
+      n++
+      if (lives == "") lives = $7
+      if ($5 == 2) fought++
+      if ($7 != lives || $9 < 45) { print "second " $3 ": lives " $7 ", " $9 " frames"; bad = 1 }
+    }
+    END { if (n < 3 || fought * 10 < n * 8) print fought " of " n " seconds in battle" }')
+  if [ -n "$bad" ]; then
+    echo "the long battle did not last: $bad" >&2
+    exit 1
+  fi
+  tail -n +"$1" "$work/session.log" | awk '$1 == "bench" { n++; if ($5 == 2) f++ } END { printf "%d of %d seconds in battle\n", f, n }'
+}
+
 if [ "$long_battle" != 0 ]; then
   start_session game
   xdotool key Return
   sleep 1
   first=$(($(wc -l <"$work/session.log") + 1))
   seconds=$((long_battle * 60))
-  sample game long fight space
-  check_battle "$first"
+  sample game long long_fight
+  check_long "$first"
   echo "the game after ${long_battle} minutes of battle: peak memory $(awk '/^VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$game_pid/status"), CPU $(awk '$2 == "long" { print $3 }' "$results") % (game), $(awk '$2 == "long+X" { print $3 }' "$results") % (game + X)"
   stop_session
 fi

@@ -22,6 +22,9 @@ struct CachedTexture {
 };
 
 namespace {
+// The surface is cut into cells to find quickly which boxes a step reaches.
+constexpr int kCell = 64;
+
 bool IsOpaque(const std::vector<uint8_t>& rgba) {
   for (size_t i = 3; i < rgba.size(); i += 4)
     if (rgba[i] != 0xFF) return false;
@@ -101,13 +104,16 @@ Changed RenderSurface::RenderFrame(bool skip_repeat) {
   } else {
     changed.all = false;
     const uint32_t rgb = pending_.front().fill;
-    std::vector<SDL_Rect> reach(pending_.size());
+    std::vector<SDL_Rect>& reach = scratch_reach_;
+    reach.assign(pending_.size(), SDL_Rect{0, 0, 0, 0});
     for (size_t i = 1; i < pending_.size(); ++i) reach[i] = Reach(pending_[i]);
+    StepsOfBoxes(changed.boxes, reach);
     SDL_Surface* pixels = Pixels();
     const Uint32 fill = pixels ? SDL_MapRGBA(pixels->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
                                              rgb & 0xFF, 0xFF)
                                : 0;
-    for (const SDL_Rect& box : changed.boxes) {
+    for (size_t b = 0; b < changed.boxes.size(); ++b) {
+      const SDL_Rect& box = changed.boxes[b];
       SDL_RenderSetClipRect(renderer_, &box);
       if (pixels && pixels->format->BytesPerPixel == 4) {
         // Cleared in place: SDL's fill streams past the cache, and the pictures drawn next
@@ -123,10 +129,7 @@ Changed RenderSurface::RenderFrame(bool skip_repeat) {
         SDL_SetRenderDrawColor(renderer_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
         SDL_RenderFillRect(renderer_, &box);
       }
-      for (size_t i = 1; i < pending_.size(); ++i)
-        if (reach[i].x < box.x + box.w && box.x < reach[i].x + reach[i].w &&
-            reach[i].y < box.y + box.h && box.y < reach[i].y + reach[i].h)
-          Render(pending_[i]);
+      for (uint32_t i : scratch_box_steps_[b]) Render(pending_[i]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
@@ -143,6 +146,35 @@ void RenderSurface::CountPresent(const Changed& changed) {
     return;
   }
   for (const SDL_Rect& b : changed.boxes) pixels_presented_ += static_cast<int64_t>(b.w) * b.h;
+}
+
+void RenderSurface::StepsOfBoxes(const std::vector<SDL_Rect>& boxes,
+                                 const std::vector<SDL_Rect>& reach) {
+  // Which boxes touch each cell; then each step, in drawing order, looks only at the boxes of
+  // the cells it reaches, so each box gets its steps in drawing order.
+  const int columns = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell;
+  scratch_cells_.resize(static_cast<size_t>(columns) * rows);
+  for (auto& cell : scratch_cells_) cell.clear();
+  for (size_t b = 0; b < boxes.size(); ++b)
+    for (int cy = boxes[b].y / kCell; cy <= (boxes[b].y + boxes[b].h - 1) / kCell; ++cy)
+      for (int cx = boxes[b].x / kCell; cx <= (boxes[b].x + boxes[b].w - 1) / kCell; ++cx)
+        scratch_cells_[static_cast<size_t>(cy) * columns + cx].push_back(static_cast<uint32_t>(b));
+  scratch_box_steps_.resize(boxes.size());
+  for (auto& steps : scratch_box_steps_) steps.clear();
+  for (size_t i = 1; i < reach.size(); ++i) {
+    const SDL_Rect& r = reach[i];
+    if (r.w <= 0 || r.h <= 0) continue;
+    for (int cy = r.y / kCell; cy <= (r.y + r.h - 1) / kCell; ++cy)
+      for (int cx = r.x / kCell; cx <= (r.x + r.w - 1) / kCell; ++cx)
+        for (uint32_t b : scratch_cells_[static_cast<size_t>(cy) * columns + cx]) {
+          const SDL_Rect& box = boxes[b];
+          auto& steps = scratch_box_steps_[b];
+          // A box in several of the step's cells takes it once.
+          if (!steps.empty() && steps.back() == i) continue;
+          if (r.x < box.x + box.w && box.x < r.x + r.w && r.y < box.y + box.h && box.y < r.y + r.h)
+            steps.push_back(static_cast<uint32_t>(i));
+        }
+  }
 }
 
 SDL_Rect RenderSurface::Reach(const Step& step) const {
@@ -172,19 +204,30 @@ bool Near(const SDL_Rect& a, const SDL_Rect& b) {
          b.y <= a.y + a.h + kNear;
 }
 
-// Adds a box to disjoint boxes, merging it with every box it comes near into their bounds.
-void AddBox(std::vector<SDL_Rect>& boxes, SDL_Rect box) {
-  for (size_t i = 0; i < boxes.size();) {
-    if (!Near(boxes[i], box)) {
-      ++i;
-      continue;
+// Merges the boxes that come near one another into their bounds, until no two are near: swept
+// in order of their left edges, each box takes in every later one near it.
+void MergeNear(std::vector<SDL_Rect>& boxes) {
+  std::vector<SDL_Rect> merged;
+  std::vector<uint8_t> taken;
+  for (bool again = true; again;) {
+    again = false;
+    std::sort(boxes.begin(), boxes.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+    taken.assign(boxes.size(), 0);
+    merged.clear();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      if (taken[i]) continue;
+      SDL_Rect box = boxes[i];
+      for (size_t j = i + 1; j < boxes.size() && boxes[j].x <= box.x + box.w + kNear; ++j) {
+        if (taken[j] || !Near(box, boxes[j])) continue;
+        SDL_UnionRect(&box, &boxes[j], &box);
+        taken[j] = 1;
+        again = true;
+      }
+      merged.push_back(box);
     }
-    SDL_UnionRect(&boxes[i], &box, &box);
-    boxes[i] = boxes.back();
-    boxes.pop_back();
-    i = 0;  // the grown box may now come near one already passed
+    boxes.swap(merged);
   }
-  boxes.push_back(box);
 }
 
 }  // namespace
@@ -202,7 +245,7 @@ bool RenderSurface::ChangedBoxes(std::vector<SDL_Rect>& boxes) const {
   boxes.clear();
   auto mark = [&](const Step& step) {
     const SDL_Rect r = Reach(step);
-    if (r.w > 0 && r.h > 0) AddBox(boxes, r);
+    if (r.w > 0 && r.h > 0) boxes.push_back(r);
   };
   // The steps both frames have, in the same order, give the same pixels wherever no other
   // step reaches: a pixel that only such steps reach is left as it is. The rest, the steps of
@@ -226,6 +269,7 @@ bool RenderSurface::ChangedBoxes(std::vector<SDL_Rect>& boxes) const {
     next_old = found + 1;
   }
   for (size_t k = next_old; k < drawn_.size(); ++k) mark(drawn_[k]);
+  MergeNear(boxes);
   // Most of it: cheaper drawn whole.
   int64_t area = 0;
   for (const SDL_Rect& b : boxes) area += static_cast<int64_t>(b.w) * b.h;

@@ -83,7 +83,12 @@ class RenderSurface : public Surface {
   // to be drawn in full.
   bool ChangedBoxes(std::vector<SDL_Rect>& boxes) const;
   void RenderAll();
+  // For each of the boxes, the steps that reach into it, in drawing order.
+  void StepsOfBoxes(const std::vector<SDL_Rect>& boxes, const std::vector<SDL_Rect>& reach);
   bool changed_only_ = false;
+  // Kept from frame to frame, so that a frame allocates nothing.
+  std::vector<SDL_Rect> scratch_reach_;
+  std::vector<std::vector<uint32_t>> scratch_cells_, scratch_box_steps_;
   int width_, height_;
   std::vector<Step> pending_;  // drawn since the last flip
   std::vector<Step> drawn_;    // the frame on the back surface
