@@ -200,7 +200,7 @@ DxgIndex IndexDxgFile(const std::string& path) {
   return index;
 }
 
-void ReadDxgPixels(const std::string& path, uint64_t offset, Picture& picture) {
+void ReadDxgPixels(const std::string& path, uint64_t offset, const Picture& picture) {
   FileStream f = OpenRegularFile(path);
   const size_t size = static_cast<size_t>(picture.Width) * picture.Height * 4;
   std::vector<uint8_t> pixels(size);
@@ -211,6 +211,12 @@ void ReadDxgPixels(const std::string& path, uint64_t offset, Picture& picture) {
                        "' (it changed since the game started)");
   }
   picture.Rgba = std::move(pixels);
+}
+
+void ReadPixelsIfNeeded(const Picture& picture) {
+  // Every picture has a pixel at least, so empty pixels are pixels not in memory.
+  if (picture.Rgba.empty() && picture.Source)
+    ReadDxgPixels(*picture.Source, picture.Offset, picture);
 }
 
 std::string WriteDxgBytes(const std::vector<Picture>& pictures) {

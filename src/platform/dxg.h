@@ -22,7 +22,10 @@ struct DxgIndex {
 };
 DxgIndex IndexDxgFile(const std::string& path);
 // Reads the pixels of one picture of an index from the file. Throws Error naming the file.
-void ReadDxgPixels(const std::string& path, uint64_t offset, Picture& picture);
+void ReadDxgPixels(const std::string& path, uint64_t offset, const Picture& picture);
+// Reads a picture's pixels from its Source when they are not in memory (never read yet, or let
+// go by a window); a picture made in memory is left as it is. Throws as ReadDxgPixels.
+void ReadPixelsIfNeeded(const Picture& picture);
 
 void WriteDxgFile(const std::string& path, const std::vector<Picture>& pictures);
 std::string WriteDxgBytes(const std::vector<Picture>& pictures);

@@ -37,15 +37,18 @@ bool ImageList::NameEqual::operator()(std::string_view a, std::string_view b) co
 
 void ImageList::LoadFromFile(const std::string& path) {
   DxgIndex index = IndexDxgFile(path);
+  if (!index.offsets.empty()) {
+    const auto source = std::make_shared<const std::string>(path);
+    for (std::size_t i = 0; i < index.pictures.size(); ++i) {
+      index.pictures[i].Source = source;
+      index.pictures[i].Offset = index.offsets[i];
+    }
+  }
   Assign(std::move(index.pictures));
-  path_ = path;
-  offsets_ = std::move(index.offsets);
 }
 
 void ImageList::Assign(std::vector<Picture> pictures) {
   pictures_ = std::move(pictures);
-  path_.clear();
-  offsets_.clear();
   index_.clear();
   index_.reserve(pictures_.size());
   // Of two names equal but for case the first in the list is the one found.
@@ -54,15 +57,11 @@ void ImageList::Assign(std::vector<Picture> pictures) {
 
 void ImageList::Clear() {
   pictures_.clear();
-  path_.clear();
-  offsets_.clear();
   index_.clear();
 }
 
 const Picture& ImageList::Ready(std::size_t i) const {
-  // Every picture has a pixel at least, so empty pixels are pixels not read yet.
-  if (i < offsets_.size() && pictures_[i].Rgba.empty())
-    ReadDxgPixels(path_, offsets_[i], pictures_[i]);
+  ReadPixelsIfNeeded(pictures_[i]);
   return pictures_[i];
 }
 

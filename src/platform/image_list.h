@@ -45,9 +45,8 @@ class ImageList {
   };
   // The picture at that place with its pixels.
   const Picture& Ready(std::size_t i) const;
-  mutable std::vector<Picture> pictures_;  // pixels empty until read
-  std::string path_;                       // where unread pixels are, at offsets_
-  std::vector<uint64_t> offsets_;
+
+  std::vector<Picture> pictures_;
   std::unordered_map<std::string, std::size_t, NameHash, NameEqual> index_;  // name -> position
 };
 

@@ -298,6 +298,7 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   if (auto* cached = static_cast<CachedTexture*>(picture.Texture.get())) {
     if (cached->life.lock() == life_) return cached;
   }
+  ReadPixelsIfNeeded(picture);
   if (picture.Width <= 0 || picture.Height <= 0 ||
       picture.Rgba.size() != static_cast<size_t>(picture.Width) * picture.Height * 4)
     return nullptr;
@@ -305,10 +306,23 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
                                            picture.Width, picture.Height);
   if (!texture) throw Error(std::string("Cannot make a texture: ") + SDL_GetError());
   const int pitch = picture.Width * 4;
-  std::vector<uint8_t> pixels(picture.Rgba.size());
-  if (SDL_ConvertPixels(picture.Width, picture.Height, SDL_PIXELFORMAT_ABGR8888,
-                        picture.Rgba.data(), pitch, kTargetFormat, pixels.data(), pitch) != 0 ||
-      SDL_UpdateTexture(texture, nullptr, pixels.data(), pitch) != 0) {
+  const bool opaque = IsOpaque(picture.Rgba);
+  // Pixels that can be read again are converted where they are and let go of: the texture
+  // holds the picture from now on, once.
+  const bool release = release_pixels_ && picture.Source && SDL_BYTEORDER == SDL_LIL_ENDIAN;
+  std::vector<uint8_t> copy;
+  if (!release) copy.resize(picture.Rgba.size());
+  uint8_t* converted = release ? picture.Rgba.data() : copy.data();
+  if (release) {
+    for (size_t i = 0; i < picture.Rgba.size(); i += 4) std::swap(converted[i], converted[i + 2]);
+  }
+  const bool failed =
+      (!release &&
+       SDL_ConvertPixels(picture.Width, picture.Height, SDL_PIXELFORMAT_ABGR8888,
+                         picture.Rgba.data(), pitch, kTargetFormat, converted, pitch) != 0) ||
+      SDL_UpdateTexture(texture, nullptr, converted, pitch) != 0;
+  if (release) std::vector<uint8_t>().swap(picture.Rgba);
+  if (failed) {
     const std::string why = SDL_GetError();
     SDL_DestroyTexture(texture);
     throw Error("Cannot make a texture: " + why);
@@ -317,7 +331,7 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   auto cached = std::make_shared<CachedTexture>();
   cached->life = life_;
   cached->texture = texture;
-  cached->opaque = IsOpaque(picture.Rgba);
+  cached->opaque = opaque;
   cached->width = picture.Width;
   cached->height = picture.Height;
   picture.Texture = cached;

@@ -106,6 +106,7 @@ class WindowSurface : public detail::RenderSurface {
     SDL_GetWindowSize(window_, &w, &h);
     direct_ = (info.flags & SDL_RENDERER_SOFTWARE) && w == Width() && h == Height();
     DrawChangedBoxesOnly(direct_);
+    ReleasePixelsOnceDrawn(true);
     if (!direct_) {
       target_ = SDL_CreateTexture(Renderer(), detail::kTargetFormat, SDL_TEXTUREACCESS_TARGET,
                                   Width(), Height());

@@ -11,7 +11,9 @@
 
 #include "platform/backend.h"
 #include "platform/detail/renderer_choice.h"
+#include "platform/dxg.h"
 #include "platform/error.h"
+#include "platform/image_list.h"
 #include "test_files.h"
 
 namespace platform {
@@ -191,6 +193,35 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyAsTheOffscreenSurface) {
   EXPECT_TRUE(SameColours(window_shot, offscreen_shot));
   EXPECT_EQ(window_shot[(15 * 642 + 35) * 4], 0);  // blue stands where it was drawn
   EXPECT_EQ(window_shot[(15 * 642 + 35) * 4 + 2], 255);
+}
+
+// A picture of a list file is held once in the window: once its texture holds it, its pixels
+// are let go of, and read again from the file for a surface that needs them; a picture made in
+// memory keeps its pixels.
+TEST_F(SdlBackendTest, WindowHoldsAListsPictureOnceAndReadsItAgainWhenNeeded) {
+  Picture red;
+  red.Name = "red";
+  red.Width = red.Height = 4;
+  for (int i = 0; i < 16; ++i) red.Rgba.insert(red.Rgba.end(), {255, 0, 0, 255});
+  const std::string path = (dir / "list.dxg").string();
+  WriteDxgFile(path, {red});
+  ImageList list;
+  list.LoadFromFile(path);
+  const Picture& picture = list.Find("red");
+  auto backend = CreateSdlBackend(642, 450);
+  auto offscreen = CreateSoftwareSurface(642, 450);
+  for (Surface* s : {&backend->Draw(), offscreen.get()}) {
+    s->Fill(0);
+    s->DrawPicture(picture, 10, 10, 4, 4, 0);
+    s->Flip();
+    EXPECT_EQ(s->Snapshot()[(11 * 642 + 11) * 4], 255);
+    if (s == &backend->Draw()) {
+      EXPECT_TRUE(picture.Rgba.empty());
+    }
+  }
+  EXPECT_EQ(picture.Rgba.size(), 64u);  // read again for the offscreen surface
+  backend->Draw().DrawPicture(red, 20, 20, 4, 4, 0);
+  EXPECT_EQ(red.Rgba.size(), 64u);
 }
 
 // The window does not draw or show again a frame the same as the one it shows; every frame

@@ -57,6 +57,9 @@ class RenderSurface : public Surface {
   void CountPresent(const Changed& changed);
   // Whether frames are drawn in full (the start) or only where they changed.
   void DrawChangedBoxesOnly(bool on) { changed_only_ = on; }
+  // Whether a picture's pixels are let go of once its texture holds them (the window: the
+  // textures are its own copy, and a picture of a list file is read again should it be needed).
+  void ReleasePixelsOnceDrawn(bool on) { release_pixels_ = on; }
   // Forgets what the back surface holds (it was lost or made anew): the next frame is drawn
   // in full.
   void Forget() { drawn_.clear(); }
@@ -86,6 +89,8 @@ class RenderSurface : public Surface {
   // For each of the boxes, the steps that reach into it, in drawing order.
   void StepsOfBoxes(const std::vector<SDL_Rect>& boxes, const std::vector<SDL_Rect>& reach);
   bool changed_only_ = false;
+  // Lets go of a picture's pixels once its texture holds them, when they can be read again.
+  bool release_pixels_ = false;
   // Kept from frame to frame, so that a frame allocates nothing.
   std::vector<SDL_Rect> scratch_reach_;
   std::vector<std::vector<uint32_t>> scratch_cells_, scratch_box_steps_;
