@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libpng-dev
   libcairo2-dev fonts-dejavu-core
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-utils imagemagick openbox
   # The X core fonts SDL draws its error box with: without them no box appears.
   xfonts-base
   clang libclang-rt-14-dev clang-format

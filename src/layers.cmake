@@ -11,7 +11,8 @@ set(IRVENTA_LAYERS
     "missions: presentation sound"
     "menus: combat files missions"
     "shell: menus"
-    "main.cpp: shell")
+    "app: shell"
+    "main.cpp: app")
 
 # irventa_layer(ENTRY NAME_VAR BELOW_VAR): one entry split into its folder and the folders below.
 macro(irventa_layer entry name_var below_var)

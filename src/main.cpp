@@ -1,17 +1,20 @@
 // Ирвента: the window, its start-up, and the event loop until the window closes.
-// Started where its pictures are (the build's run directory), the game keeps everything there;
-// installed, it finds its data beside the program. `--record FILE` writes the game as it is
-// played, `--replay FILE` shows a recorded game again (docs/replays.md).
+// Without arguments the game starts as it always has: started where its pictures are (the
+// build's run directory) it keeps everything there; installed, it finds its data beside the
+// program. The command line (irventa --help) and irventa.cfg change only the window and its
+// keys for a player who asks for it; `--record FILE` writes the game as it is played,
+// `--replay FILE` shows a recorded game again (docs/replays.md).
 #include <clocale>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "files/hall_of_fame.h"
+#include "files/options.h"
 #include "platform/backend.h"
 #include "platform/cp1251.h"
 #include "platform/game_dirs.h"
@@ -52,48 +55,32 @@ class PlainLocaleWhileSdlStarts {
   std::string saved_;
 };
 
-constexpr const char* Usage =
-    "usage: irventa [--record FILE | --replay FILE]\n"
-    "  --record FILE  write the game as it is played into FILE (an irventa-sim script)\n"
-    "  --replay FILE  show the game recorded in FILE; Esc ends it\n";
-
-struct Options {
-  std::string record;
-  std::string replay;
-};
-
-// One option a word, each with the file it names.
-std::optional<Options> ParseOptions(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    std::string* file = a == "--record" ? &o.record : a == "--replay" ? &o.replay : nullptr;
-    if (!file || i + 1 >= argc || !file->empty() || argv[i + 1][0] == '\0') return std::nullopt;
-    *file = argv[++i];
-  }
-  if (!o.record.empty() && !o.replay.empty()) return std::nullopt;
-  return o;
-}
-
 void Report(const std::string& what) {
   std::cerr << "Ирвента: " << what << '\n';
 }
 
+// How the player asked for the window: the command line over irventa.cfg.
+struct Setup {
+  platform::WindowMode Window;
+  bool AutoPause = false;
+};
+
 // The game as the player plays it, recorded when a recorder is given.
-int Play(sim::Recorder* recorder) {
+int Play(const Setup& setup, sim::Recorder* recorder) {
   std::unique_ptr<platform::Backend> backend;
   try {
     PlainLocaleWhileSdlStarts plain;
-    backend = recorder ? platform::CreateRecordedSdlBackend(Width, Height, *recorder)
-                       : platform::CreateSdlBackend(Width, Height);
+    backend = recorder ? platform::CreateRecordedSdlBackend(Width, Height, *recorder, setup.Window)
+                       : platform::CreateSdlBackend(Width, Height, setup.Window);
   } catch (const std::exception& e) {
     Report(e.what());
     return 1;
   }
-  platform::UseThisProcessDirs(*backend);
+  if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
   {
     TForm1 form(*backend);
     Form1 = &form;
+    form.AutoPause = setup.AutoPause;
 #ifdef IRVENTA_BENCH_HOOKS
     InstallBenchHooks(form);
 #endif
@@ -107,7 +94,11 @@ int Play(sim::Recorder* recorder) {
       form.DXSpriteEngine1.Draw();
       form.DXDraw1.Flip();
     });
-    if (recorder) recorder->Start(RandomSeed(), HallOfFameText());
+    if (recorder) {
+      recorder->Start(RandomSeed(), HallOfFameText());
+      // The replay pauses where this game paused.
+      if (setup.AutoPause) recorder->Set("AutoPause", "true");
+    }
     backend->Run();  // closing the window runs FormClose
     if (recorder) recorder->Finish();
     Form1 = nullptr;
@@ -118,7 +109,7 @@ int Play(sim::Recorder* recorder) {
 // A recorded game in the window at the game's speed; the player's hall of fame stays as it is.
 // The exit status is the sim's: 0 the whole recording shown, 1 it did not end as recorded,
 // 2 the file cannot be read or holds a line that is not a replay's.
-int Replay(const std::string& path) {
+int Replay(const std::string& path, const Setup& setup) {
   std::ifstream script(path);
   if (!script) {
     Report("cannot open the replay \"" + path + "\"");
@@ -127,12 +118,12 @@ int Replay(const std::string& path) {
   std::unique_ptr<platform::DrivenBackend> backend;
   try {
     PlainLocaleWhileSdlStarts plain;
-    backend = platform::CreateReplaySdlBackend(Width, Height);
+    backend = platform::CreateReplaySdlBackend(Width, Height, setup.Window);
   } catch (const std::exception& e) {
     Report(e.what());
     return 1;
   }
-  platform::UseThisProcessDirs(*backend);
+  if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
   platform::HoldPlayerFiles();
   int status = 0;
   {
@@ -157,19 +148,40 @@ int main(int argc, char** argv) {
   // The window system reads the caption in the user's character set; the game's own texts are
   // 1251 bytes and never depend on it.
   std::setlocale(LC_CTYPE, "");
-  const std::optional<Options> options = ParseOptions(argc, argv);
-  if (!options) {
-    std::cerr << Usage;
+  const ParsedCommandLine command = ParseCommandLine(argc, argv);
+  if (!command.Error.empty()) {
+    std::cerr << "irventa: " << command.Error << '\n' << UsageLine();
     return 2;
   }
-  if (!options->replay.empty()) return Replay(options->replay);
-  if (options->record.empty()) return Play(nullptr);
+  const CommandLine& line = command.Line;
+  if (line.Help) {
+    std::cout << HelpText();
+    return 0;
+  }
+  if (line.Version) {
+    std::cout << VersionText();
+    return 0;
+  }
+  // The player's directory holds irventa.cfg, which says how to open the window; a damaged
+  // line of it is said once, and its default used.
+  platform::UseGameDirs(
+      platform::FindGameDirs(platform::ThisProcessQuery(), platform::BuiltInStartingFiles()));
+  const ParsedOptions options = ReadOptions();
+  for (const std::string& problem : options.Problems) Report(problem);
+  const Setup setup{
+      .Window = {.Scale = line.Scale.value_or(options.Options.Scale),
+                 .Fullscreen = line.Fullscreen.value_or(options.Options.Fullscreen),
+                 .Smooth = options.Options.Smooth},
+      .AutoPause = options.Options.AutoPause,
+  };
+  if (!line.Replay.empty()) return Replay(line.Replay, setup);
+  if (line.Record.empty()) return Play(setup, nullptr);
   std::unique_ptr<sim::Recorder> recorder;
   try {
-    recorder = std::make_unique<sim::Recorder>(options->record);
+    recorder = std::make_unique<sim::Recorder>(line.Record);
   } catch (const std::exception& e) {
     Report(e.what());
     return 1;
   }
-  return Play(recorder.get());
+  return Play(setup, recorder.get());
 }

@@ -36,6 +36,12 @@ void TogglePause() {
 
 }  // namespace
 
+// Only a battle whose logic runs is paused; a paused one, and one held before the ship comes
+// in, are left alone (the hold's end runs the logic again, and the next call pauses it then).
+void PauseRunningBattle() {
+  if (GameState == Battle && Window->Timer(1).Enabled()) TogglePause();
+}
+
 // Any key at all takes the player from the congratulations to the hall of fame.
 bool LeaveVictory() {
   if (GameState != Victory) return false;

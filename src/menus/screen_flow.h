@@ -8,6 +8,8 @@ bool LeaveVictory();
 // again further down.
 void EnterPressed(bool& handled);
 void EscPressed();
+// The pause of "p", for a battle that is running; anything else is left as it is.
+void PauseRunningBattle();
 // A character key in battle: "1" missiles, "2" the torpedo, "p" the pause.
 void BattleKeyPressed(char key);
 

@@ -16,4 +16,15 @@ void Backend::Guarded(const std::function<void()>& fn) {
   }
 }
 
+void Backend::DeliverKeys(const WindowEvents& events, const std::vector<KeyEvent>& keys) {
+  for (const KeyEvent& k : keys) {
+    const auto& to = k.What == KeyEvent::Down ? events.KeyDown : events.KeyUp;
+    if (k.What == KeyEvent::Char) {
+      if (events.KeyPress) Guarded([&] { events.KeyPress(static_cast<char>(k.Key)); });
+    } else if (to) {
+      Guarded([&] { to(k.Key); });
+    }
+  }
+}
+
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/gamepad.h"
+#include "platform/scaling.h"
 #include "platform/sound_channel.h"
 #include "platform/surface.h"
 #include "platform/timer.h"
@@ -22,6 +24,13 @@ struct WindowEvents {
   std::function<void(int key)> KeyUp;
   std::function<void(char ch)> KeyPress;
   std::function<void()> Close;  // the window is closing (FormClose)
+  // The window became the active application (true) or stopped being it (false).
+  std::function<void(bool active)> Focus;
+  // F11 or Alt+Enter put the window on the whole screen (true) or back (false); the game
+  // never sees those keys.
+  std::function<void(bool fullscreen)> Fullscreen;
+  // Whether a battle is being fought: a gamepad's Start is "p" then, Enter otherwise.
+  std::function<bool()> InBattle;
 };
 
 class Backend {
@@ -32,7 +41,7 @@ class Backend {
   virtual Scheduler& Timers() = 0;
   virtual std::unique_ptr<SoundChannel> NewSoundChannel() = 0;
 
-  // Window settings: client size is fixed by the surface.
+  // Window settings: the surface's size is fixed; the window shows it scaled to its own size.
   virtual void SetCaption(const std::string& utf8) = 0;
   virtual void SetPosition(int left, int top) = 0;
 
@@ -51,6 +60,10 @@ class Backend {
   // Closes the window: Close is delivered, then Run returns.
   virtual void RequestClose() = 0;
   virtual bool Closed() const = 0;
+
+ protected:
+  // Delivers what a gamepad did as the keyboard would, each event through Guarded.
+  void DeliverKeys(const WindowEvents& events, const std::vector<KeyEvent>& keys);
 };
 
 // Everything a headless backend records, for the sim tool and the tests.
@@ -74,6 +87,10 @@ class DrivenBackend : public Backend {
   virtual void SendKeyDown(int key) = 0;
   virtual void SendKeyUp(int key) = 0;
   virtual void SendChar(char ch) = 0;
+  // A gamepad as SDL would report it (pad: its instance number), through the window's mapping.
+  virtual void SendPadButton(int pad, PadButton button, bool down) = 0;
+  virtual void SendPadAxis(int pad, PadAxis axis, int value) = 0;
+  virtual void SendPadRemoved(int pad) = 0;
   virtual const std::vector<std::string>& Messages() const = 0;
   virtual const std::vector<SoundEvent>& SoundLog() const = 0;
   // The viewer has ended the run (Esc or the close box during a replay in the window).
@@ -100,14 +117,18 @@ class LoopObserver {
   virtual void Input(int64_t now, const LoopInput& input, bool retimed) = 0;
 };
 
-std::unique_ptr<Backend> CreateSdlBackend(int width, int height);
+// The window at the surface's size times window.Scale (the surface itself keeps its size), or
+// on the whole screen; the window manager may resize it.
+std::unique_ptr<Backend> CreateSdlBackend(int width, int height, WindowMode window = {});
 // The window with its loop recorded: the clock stands at 0 until the loop starts (the start-up
 // sees the time a replay sees) and stands still during each dispatch.
-std::unique_ptr<Backend> CreateRecordedSdlBackend(int width, int height, LoopObserver& recorder);
+std::unique_ptr<Backend> CreateRecordedSdlBackend(int width, int height, LoopObserver& recorder,
+                                                  WindowMode window = {});
 // The window showing a replay: its timers run on a virtual clock that a script advances, each
 // tick waiting for its time on the wall clock; keys reach the game only from the script, and
 // Esc or the close box ends the replay (Interrupted).
-std::unique_ptr<DrivenBackend> CreateReplaySdlBackend(int width, int height);
+std::unique_ptr<DrivenBackend> CreateReplaySdlBackend(int width, int height,
+                                                      WindowMode window = {});
 std::unique_ptr<HeadlessBackend> CreateHeadlessBackend(int width, int height,
                                                        FrameDrawing drawing = FrameDrawing::Whole);
 

@@ -115,7 +115,10 @@ class Headless : public HeadlessBackend {
   void Advance(int64_t ms) override {
     scheduler_.AdvanceTo(shared_->clock, shared_->clock.NowMs() + ms);
   }
-  void SetActive(bool active) override { scheduler_.SetActive(active); }
+  void SetActive(bool active) override {
+    scheduler_.SetActive(active);
+    if (events_.Focus) Guarded([&] { events_.Focus(active); });
+  }
   void SendKeyDown(int key) override {
     if (events_.KeyDown) Guarded([&] { events_.KeyDown(key); });
   }
@@ -125,6 +128,14 @@ class Headless : public HeadlessBackend {
   void SendChar(char ch) override {
     if (events_.KeyPress) Guarded([&] { events_.KeyPress(ch); });
   }
+  void SendPadButton(int pad, PadButton button, bool down) override {
+    const bool in_battle = events_.InBattle && events_.InBattle();
+    DeliverKeys(events_, pads_.Button(pad, button, down, in_battle));
+  }
+  void SendPadAxis(int pad, PadAxis axis, int value) override {
+    DeliverKeys(events_, pads_.Axis(pad, axis, value));
+  }
+  void SendPadRemoved(int pad) override { DeliverKeys(events_, pads_.Removed(pad)); }
   const std::vector<std::string>& Messages() const override { return messages_; }
   const std::vector<SoundEvent>& SoundLog() const override { return shared_->sound_log; }
 
@@ -133,6 +144,7 @@ class Headless : public HeadlessBackend {
   std::unique_ptr<Surface> surface_;
   Scheduler scheduler_;
   WindowEvents events_;
+  PadInput pads_;
   std::string caption_;
   std::vector<std::string> messages_;
   bool closed_ = false;

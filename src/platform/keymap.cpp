@@ -59,6 +59,11 @@ char TypedCharOfKey(int32_t sdl_keycode) {
   }
 }
 
+bool TogglesFullscreen(int32_t sdl_keycode, uint16_t sdl_keymod) {
+  if (sdl_keycode == SDLK_F11) return true;
+  return (sdl_keycode == SDLK_RETURN || sdl_keycode == SDLK_KP_ENTER) && (sdl_keymod & KMOD_ALT);
+}
+
 std::string TypedCharsOfText(const char* utf8) {
   std::string chars;
   if (!utf8) return chars;

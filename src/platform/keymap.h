@@ -11,6 +11,8 @@ int VirtualKeyOf(int32_t sdl_keycode);
 // The typed character a key event itself gives: Enter 13, Esc 27, Backspace 8; otherwise 0
 // (printable characters come from text input instead).
 char TypedCharOfKey(int32_t sdl_keycode);
+// F11, or Enter with either Alt: the window's own fullscreen switch, which the game never sees.
+bool TogglesFullscreen(int32_t sdl_keycode, uint16_t sdl_keymod);
 // The typed characters of one text-input event: its printable ASCII, nothing else.
 std::string TypedCharsOfText(const char* utf8);
 

@@ -6,6 +6,7 @@
 
 #include "platform/dxg.h"
 #include "platform/error.h"
+#include "platform/scaling.h"
 
 namespace platform {
 
@@ -345,10 +346,89 @@ void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int
       Step{picture.Texture, SDL_Rect{x, y, w, h}, ((rotation % 256) + 256) % 256, 0});
 }
 
+void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, int picture_w, int picture_h) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || (w == picture_w && h == picture_h)) {
+    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    return;
+  }
+  const PictureBox box = FitPicture(w, h, picture_w, picture_h);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
+  SDL_RenderClear(renderer);
+  const SDL_Rect to{box.X, box.Y, box.W, box.H};
+  SDL_RenderCopy(renderer, picture, nullptr, &to);
+}
+
+namespace {
+
+// One source row widened by a whole factor: each pixel written `factor` times.
+template <int Factor>
+void WidenRow(const uint32_t* in, int width, uint32_t* out) {
+  for (int x = 0; x < width; ++x)
+    for (int k = 0; k < Factor; ++k) *out++ = in[x];
+}
+
+// The first scaled pixel whose source is at or after `at`: the nearest source of scaled pixel
+// d is floor(d * source / scaled).
+int FirstScaled(int at, int source, int scaled) {
+  return static_cast<int>((int64_t{at} * scaled + source - 1) / source);
+}
+
+}  // namespace
+
+PictureBox ScaledPart(const PictureBox& box, int src_w, int src_h, const PictureBox& part) {
+  const int x0 = FirstScaled(part.X, src_w, box.W), x1 = FirstScaled(part.X + part.W, src_w, box.W);
+  const int y0 = FirstScaled(part.Y, src_h, box.H), y1 = FirstScaled(part.Y + part.H, src_h, box.H);
+  return {box.X + x0, box.Y + y0, x1 - x0, y1 - y0};
+}
+
+void StretchNearest(const uint32_t* src, int src_w, int src_h, int src_pitch, uint32_t* dst,
+                    int dst_pitch, const PictureBox& box, const PictureBox& part) {
+  if (part.W <= 0 || part.H <= 0) return;
+  const int left = part.X - box.X, top = part.Y - box.Y;
+  // At a whole factor, from a whole source pixel on, every source pixel becomes the same square
+  // and no column table is needed.
+  int factor = box.W % src_w == 0 ? box.W / src_w : 0;
+  if (factor > 3 || left % std::max(factor, 1) != 0 || part.W % std::max(factor, 1) != 0)
+    factor = 0;
+  std::vector<int> column;
+  if (factor == 0) {
+    column.resize(static_cast<size_t>(part.W));
+    for (int x = 0; x < part.W; ++x)
+      column[x] = static_cast<int>(int64_t{left + x} * src_w / box.W);
+  }
+  int last_row = -1;
+  const uint32_t* last = nullptr;
+  for (int y = 0; y < part.H; ++y) {
+    uint32_t* out = dst + static_cast<size_t>(part.Y + y) * dst_pitch + part.X;
+    const int row = static_cast<int>(int64_t{top + y} * src_h / box.H);
+    if (row == last_row) {
+      std::memcpy(out, last, static_cast<size_t>(part.W) * 4);
+      continue;
+    }
+    const uint32_t* in = src + static_cast<size_t>(row) * src_pitch;
+    if (factor == 1) {
+      std::memcpy(out, in + left, static_cast<size_t>(part.W) * 4);
+    } else if (factor == 2) {
+      WidenRow<2>(in + left / 2, part.W / 2, out);
+    } else if (factor == 3) {
+      WidenRow<3>(in + left / 3, part.W / 3, out);
+    } else {
+      for (int x = 0; x < part.W; ++x) out[x] = in[column[x]];
+    }
+    last_row = row;
+    last = out;
+  }
+}
+
 std::vector<uint8_t> ReadRgba(SDL_Renderer* renderer, int width, int height) {
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
   SDL_RenderFlush(renderer);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4) !=
+  // Only the picture: a window drawn into directly may for a moment be larger than it (its new
+  // size is known before the window is told of it).
+  const SDL_Rect picture{0, 0, width, height};
+  if (SDL_RenderReadPixels(renderer, &picture, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4) !=
       0)
     throw Error(std::string("Cannot read the picture: ") + SDL_GetError());
   return rgba;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 
 #include "platform/backend.h"
 #include "platform/detail/quit_signals.h"
@@ -18,6 +19,13 @@
 namespace platform {
 
 namespace {
+
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+                  static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+                  static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
+                  PadButtonCount == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1 &&
+                  static_cast<int>(PadAxis::LeftY) == SDL_CONTROLLER_AXIS_LEFTY,
+              "the pad's buttons and axes are numbered as SDL's");
 
 // The longest the loop sleeps with no timer due; events wake it at once anyway.
 constexpr int kIdleWaitMs = 500;
@@ -63,14 +71,15 @@ SDL_Renderer* ChooseRenderer(SDL_Window* window) {
 
 // With SDL's software renderer and the window at the picture's own size, the frame is drawn
 // straight into the window's pixels, only in the boxes that changed, and only those boxes are
-// sent to the screen. Otherwise (an accelerated renderer, or the picture scaled into a window
-// of another size) it is drawn into a texture of the surface's size and that is shown on Flip.
-// Either way the window's pixels, or the texture, keep the last flipped frame for snapshots and
-// for repainting an uncovered window.
+// sent to the screen. Otherwise it is drawn into a texture of the surface's size: an
+// accelerated renderer shows that scaled to the window; the software renderer draws only the
+// changed boxes into it and scales just those into the window's pixels. Either way the
+// window's pixels, or the texture, keep the last flipped frame for snapshots and for
+// repainting an uncovered window.
 class WindowSurface : public detail::RenderSurface {
  public:
-  WindowSurface(SDL_Window* window, int width, int height)
-      : RenderSurface(width, height), window_(window) {
+  WindowSurface(SDL_Window* window, int width, int height, bool smooth)
+      : RenderSurface(width, height), window_(window), smooth_(smooth) {
     Reset();
   }
   ~WindowSurface() override { DropTarget(); }
@@ -82,13 +91,13 @@ class WindowSurface : public detail::RenderSurface {
   void Flip() override {
     if (!CanDraw()) return;
     const detail::Changed changed = RenderFrame(true);
-    if (changed.Any()) Present(changed);
+    if (changed.Any()) Present(changed, false);
     CountPresent(changed);
     ++flips_;
   }
 
-  // Shows the last flipped frame again.
-  void Present() { Present(detail::Changed{.all = true, .boxes = {}}); }
+  // Shows the last flipped frame again, scaled to the window's size, bars and all.
+  void Present() { Present(detail::Changed{.all = true, .boxes = {}}, true); }
 
   std::vector<uint8_t> Snapshot() const override {
     if (!CanDraw()) return std::vector<uint8_t>(static_cast<size_t>(Width()) * Height() * 4, 0);
@@ -102,31 +111,42 @@ class WindowSurface : public detail::RenderSurface {
     Attach(ChooseRenderer(window_));
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(Renderer(), &info) == 0) renderer_name_ = info.name;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    direct_ = (info.flags & SDL_RENDERER_SOFTWARE) && w == Width() && h == Height();
-    DrawChangedBoxesOnly(direct_);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    direct_ = software_ && AtOwnSize();
+    DrawChangedBoxesOnly(software_);
     ReleasePixelsOnceDrawn(true);
     if (!direct_) {
       target_ = SDL_CreateTexture(Renderer(), detail::kTargetFormat, SDL_TEXTUREACCESS_TARGET,
                                   Width(), Height());
       if (!target_) throw Error(std::string("Cannot make the back surface: ") + SDL_GetError());
+      SDL_SetTextureScaleMode(target_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
       SDL_SetRenderTarget(Renderer(), target_);
     }
     FillNow(0);
+    frame_.clear();
   }
 
-  // The window's pixels were made anew (its size changed): the next frame is drawn whole.
-  void Lost() {
-    if (direct_) Forget();
+  // The window has a new size: its pixels were made anew. A software window that comes to or
+  // leaves the picture's own size changes how it draws; the next frame is drawn whole.
+  void Resized() {
+    if (software_ && direct_ != AtOwnSize()) Reset();
+    Forget();
+    frame_.clear();
   }
 
   const std::string& RendererName() const { return renderer_name_; }
   bool Direct() const { return direct_; }
 
  private:
+  bool AtOwnSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w == Width() && h == Height();
+  }
   SDL_Surface* Pixels() const override { return direct_ ? SDL_GetWindowSurface(window_) : nullptr; }
-  void Present(const detail::Changed& changed) {
+
+  // `whole` when whatever the window showed may be gone (uncovered, resized): the bars too.
+  void Present(const detail::Changed& changed, bool whole) {
     if (!CanDraw()) return;
     if (direct_) {
       SDL_RenderFlush(Renderer());
@@ -137,18 +157,86 @@ class WindowSurface : public detail::RenderSurface {
                                      static_cast<int>(changed.boxes.size()));
       return;
     }
+    if (software_ && PresentScaledIntoWindow(changed, whole)) return;
     SDL_SetRenderTarget(Renderer(), nullptr);
-    SDL_RenderCopy(Renderer(), target_, nullptr, nullptr);
+    detail::ShowPicture(Renderer(), target_, Width(), Height());
     SDL_RenderPresent(Renderer());
     SDL_SetRenderTarget(Renderer(), target_);
   }
+
+  // SDL's software renderer would scale the whole picture with a converting copy of every
+  // pixel, after clearing the whole window for the bars. Instead the changed boxes are read
+  // from the texture in the window's own pixel format into a copy of the frame, and only they
+  // are scaled straight into the window's pixels (each source row once, its repeats copied) and
+  // sent to the screen; the bars are drawn only when the window may have lost them.
+  bool PresentScaledIntoWindow(const detail::Changed& changed, bool whole) {
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (!out || out->format->BytesPerPixel != 4) return false;
+    const PictureBox box = FitPicture(out->w, out->h, Width(), Height());
+    SDL_RenderFlush(Renderer());
+    // Anything unknown of the window, or the copy, and it is all done again.
+    const bool all = changed.all || whole || smooth_ || frame_.empty() || out->w != bars_w_ ||
+                     out->h != bars_h_ || out->format->format != frame_format_;
+    const std::vector<SDL_Rect> whole_frame{SDL_Rect{0, 0, Width(), Height()}};
+    const std::vector<SDL_Rect>& boxes = all ? whole_frame : changed.boxes;
+    frame_.resize(static_cast<size_t>(Width()) * Height());
+    for (const SDL_Rect& b : boxes)
+      if (SDL_RenderReadPixels(Renderer(), &b, out->format->format,
+                               frame_.data() + static_cast<size_t>(b.y) * Width() + b.x,
+                               Width() * 4) != 0) {
+        frame_.clear();
+        return false;
+      }
+    frame_format_ = out->format->format;
+    uint32_t* pixels = static_cast<uint32_t*>(out->pixels);
+    std::vector<SDL_Rect> sent;
+    if (smooth_) {
+      SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), Width(), Height(), 32,
+                                                           Width() * 4, frame_format_);
+      if (!in) return false;
+      SDL_Rect to{box.X, box.Y, box.W, box.H};
+      SDL_SoftStretchLinear(in, nullptr, out, &to);
+      SDL_FreeSurface(in);
+      sent.push_back(to);
+    } else {
+      for (const SDL_Rect& b : boxes) {
+        const PictureBox part = detail::ScaledPart(box, Width(), Height(), {b.x, b.y, b.w, b.h});
+        detail::StretchNearest(frame_.data(), Width(), Height(), Width(), pixels, out->pitch / 4,
+                               box, part);
+        sent.push_back({part.X, part.Y, part.W, part.H});
+      }
+    }
+    if (all) {
+      const Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
+      const SDL_Rect bars[] = {{0, 0, out->w, box.Y},
+                               {0, box.Y + box.H, out->w, out->h - box.Y - box.H},
+                               {0, box.Y, box.X, box.H},
+                               {box.X + box.W, box.Y, out->w - box.X - box.W, box.H}};
+      for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, black);
+      bars_w_ = out->w;
+      bars_h_ = out->h;
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    }
+    return true;
+  }
+
   void DropTarget() {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
   }
   SDL_Window* window_;
-  SDL_Texture* target_ = nullptr;
+  bool smooth_;
+  bool software_ = false;
   bool direct_ = false;
+  SDL_Texture* target_ = nullptr;
+  // The scaled software window's copy of the frame, in the window's pixel format, and the
+  // window size whose bars are drawn.
+  std::vector<uint32_t> frame_;
+  Uint32 frame_format_ = 0;
+  int bars_w_ = 0, bars_h_ = 0;
   std::string renderer_name_;
 };
 
@@ -181,8 +269,8 @@ enum class LoopMode { Play, Record, Replay };
 
 class SdlBackend : public DrivenBackend {
  public:
-  SdlBackend(int width, int height, LoopMode mode, LoopObserver* recorder)
-      : mode_(mode), recorder_(recorder), scheduler_(clock_) {
+  SdlBackend(int width, int height, WindowMode window, LoopMode mode, LoopObserver* recorder)
+      : mode_(mode), recorder_(recorder), scheduler_(clock_), window_mode_(window) {
     clock_.Hold(mode_ != LoopMode::Play);
     // SIGTERM and SIGINT are ours (quit_), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -192,13 +280,30 @@ class SdlBackend : public DrivenBackend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       throw Error("Cannot open the window: no display");
     }
-    window_ = SDL_CreateWindow("", 262, 215, width, height, SDL_WINDOW_HIDDEN);
+    int scale = std::clamp(window.Scale, 1, 6);
+    // A window larger than the screen could not be seen whole: the largest factor that fits.
+    SDL_Rect usable;
+    if (scale > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      const int asked = scale;
+      while (scale > 1 && (width * scale > usable.w || height * scale > usable.h)) --scale;
+      if (scale != asked)
+        std::cerr << "A window " << asked << " times the picture does not fit the screen ("
+                  << usable.w << " x " << usable.h << "): "
+                  << (scale == 1 ? std::string("its own size") : std::to_string(scale) + " times")
+                  << " instead\n";
+    }
+    window_mode_.Scale = scale;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (window.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("", 262, 215, width * scale, height * scale, flags);
     if (!window_) {
       const std::string why = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       throw Error("Cannot open the window: " + why);
     }
-    surface_ = std::make_unique<WindowSurface>(window_, width, height);
+    surface_ = std::make_unique<WindowSurface>(window_, width, height, window.Smooth);
+    // Without game controllers the game goes on with the keyboard alone.
+    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (const char* report = SDL_getenv("IRVENTA_SHOW_RENDERER"); report && *report)
       std::cerr << "renderer: " << surface_->RendererName()
                 << (surface_->Direct() ? ", changed boxes drawn into the window" : "") << '\n';
@@ -206,6 +311,8 @@ class SdlBackend : public DrivenBackend {
   }
 
   ~SdlBackend() override {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (pads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     surface_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -227,7 +334,11 @@ class SdlBackend : public DrivenBackend {
     caption_ = utf8;
     SDL_SetWindowTitle(window_, utf8.c_str());
   }
-  void SetPosition(int left, int top) override { SDL_SetWindowPosition(window_, left, top); }
+  // A larger window than the game's own is centred on the screen instead, so that it fits.
+  void SetPosition(int left, int top) override {
+    if (window_mode_.Scale > 1) left = top = SDL_WINDOWPOS_CENTERED;
+    SDL_SetWindowPosition(window_, left, top);
+  }
 
   void ReportError(const std::string& utf8) override {
     if (mode_ == LoopMode::Replay) messages_.push_back(utf8);
@@ -281,10 +392,17 @@ class SdlBackend : public DrivenBackend {
     scheduler_.AdvanceTo(clock_.Held(), clock_.Held().NowMs() + ms,
                          [this](int64_t at) { return Pace(at); });
   }
-  void SetActive(bool active) override { scheduler_.SetActive(active); }
+  void SetActive(bool active) override { Activate(active); }
   void SendKeyDown(int key) override { Deliver(events_.KeyDown, key); }
   void SendKeyUp(int key) override { Deliver(events_.KeyUp, key); }
   void SendChar(char ch) override { DeliverChar(ch); }
+  void SendPadButton(int pad, PadButton button, bool down) override {
+    DeliverKeys(events_, pad_input_.Button(pad, button, down, InBattle()));
+  }
+  void SendPadAxis(int pad, PadAxis axis, int value) override {
+    DeliverKeys(events_, pad_input_.Axis(pad, axis, value));
+  }
+  void SendPadRemoved(int pad) override { DeliverKeys(events_, pad_input_.Removed(pad)); }
   const std::vector<std::string>& Messages() const override { return messages_; }
   const std::vector<SoundEvent>& SoundLog() const override { return no_sounds_; }
   bool Interrupted() const override { return interrupted_; }
@@ -336,6 +454,21 @@ class SdlBackend : public DrivenBackend {
   void DeliverChar(char ch) {
     if (events_.KeyPress) Guarded([&] { events_.KeyPress(ch); });
   }
+  void Activate(bool active) {
+    scheduler_.SetActive(active);
+    if (events_.Focus) Guarded([&] { events_.Focus(active); });
+  }
+  bool InBattle() const { return events_.InBattle && events_.InBattle(); }
+  // What a gamepad did, as the keys it stands for: recorded as keys, so a replay needs no pad.
+  void DeliverPad(const std::vector<KeyEvent>& keys) {
+    using Kind = LoopInput::Kind;
+    for (const KeyEvent& k : keys) {
+      const Kind kind = k.What == KeyEvent::Down ? Kind::KeyDown
+                        : k.What == KeyEvent::Up ? Kind::KeyUp
+                                                 : Kind::Char;
+      Input({kind, k.Key}, [&] { DeliverKeys(events_, {k}); });
+    }
+  }
 
   void Handle(const SDL_Event& event) {
     using Kind = LoopInput::Kind;
@@ -348,15 +481,48 @@ class SdlBackend : public DrivenBackend {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode sym = event.key.keysym.sym;
+        // The window's own keys, and their key-ups, never reach the game.
+        if (TogglesFullscreen(sym, event.key.keysym.mod)) {
+          swallowed_.push_back(sym);
+          if (!event.key.repeat) ToggleFullscreen();
+          break;
+        }
         if (int key = VirtualKeyOf(sym))
           Input({Kind::KeyDown, key}, [&] { Deliver(events_.KeyDown, key); });
         if (char ch = TypedCharOfKey(sym))
           Input({Kind::Char, static_cast<unsigned char>(ch)}, [&] { DeliverChar(ch); });
         break;
       }
-      case SDL_KEYUP:
-        if (int key = VirtualKeyOf(event.key.keysym.sym))
+      case SDL_KEYUP: {
+        const SDL_Keycode sym = event.key.keysym.sym;
+        if (std::erase(swallowed_, sym) > 0) break;
+        if (int key = VirtualKeyOf(sym))
           Input({Kind::KeyUp, key}, [&] { Deliver(events_.KeyUp, key); });
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+          pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
+          DeliverPad(pad_input_.Removed(it->first));
+          SDL_GameControllerClose(it->second);
+          pads_.erase(it);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.button < PadButtonCount)
+          DeliverPad(pad_input_.Button(event.cbutton.which,
+                                       static_cast<PadButton>(event.cbutton.button),
+                                       event.type == SDL_CONTROLLERBUTTONDOWN, InBattle()));
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+            event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          DeliverPad(pad_input_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
+                                     event.caxis.value));
         break;
       case SDL_TEXTINPUT:
         for (char ch : TypedCharsOfText(event.text.text))
@@ -375,19 +541,21 @@ class SdlBackend : public DrivenBackend {
     using Kind = LoopInput::Kind;
     switch (window.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        Input({Kind::Focus, 1}, [this] { scheduler_.SetActive(true); });
+        Input({Kind::Focus, 1}, [this] { Activate(true); });
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        Input({Kind::Focus, 0}, [this] { scheduler_.SetActive(false); });
+        Input({Kind::Focus, 0}, [this] { Activate(false); });
+        break;
+      // The window has a new size: the last frame is shown again, scaled to it.
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Guarded([this] { surface_->Resized(); });
+        surface_->Present();
         break;
       // Whatever the window showed may be gone: the last frame is shown again.
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
         surface_->Present();
-        break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        surface_->Lost();
         break;
       case SDL_WINDOWEVENT_CLOSE:
         Input({Kind::Close}, [this] { RequestClose(); });
@@ -437,9 +605,27 @@ class SdlBackend : public DrivenBackend {
                                             event.window.event == SDL_WINDOWEVENT_SHOWN ||
                                             event.window.event == SDL_WINDOWEVENT_RESTORED))
         surface_->Present();
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Guarded([this] { surface_->Resized(); });
+        surface_->Present();
+      }
+      if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+          TogglesFullscreen(event.key.keysym.sym, event.key.keysym.mod))
+        ToggleFullscreen();
       if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)
         Guarded([this] { surface_->Reset(); });
     } while (SDL_PollEvent(&event));
+  }
+
+  void ToggleFullscreen() {
+    const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::cerr << "The window cannot change to " << (on ? "fullscreen" : "a window") << ": "
+                << SDL_GetError() << '\n';
+      return;
+    }
+    surface_->Present();
+    if (events_.Fullscreen) Guarded([&] { events_.Fullscreen(on); });
   }
 
   // First made and last gone: the signals are taken before SDL starts a thread of its own.
@@ -448,6 +634,11 @@ class SdlBackend : public DrivenBackend {
   LoopObserver* recorder_;
   LoopClock clock_;
   Scheduler scheduler_;
+  WindowMode window_mode_;
+  std::vector<SDL_Keycode> swallowed_;  // window keys whose key-up is still to come
+  bool pads_started_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  PadInput pad_input_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowSurface> surface_;
   std::shared_ptr<detail::AudioDevice> audio_;
@@ -478,16 +669,17 @@ bool WantsAcceleratedRenderer(const char* driver_hint, const std::string& dri_di
 
 }  // namespace detail
 
-std::unique_ptr<Backend> CreateSdlBackend(int width, int height) {
-  return std::make_unique<SdlBackend>(width, height, LoopMode::Play, nullptr);
+std::unique_ptr<Backend> CreateSdlBackend(int width, int height, WindowMode window) {
+  return std::make_unique<SdlBackend>(width, height, window, LoopMode::Play, nullptr);
 }
 
-std::unique_ptr<Backend> CreateRecordedSdlBackend(int width, int height, LoopObserver& recorder) {
-  return std::make_unique<SdlBackend>(width, height, LoopMode::Record, &recorder);
+std::unique_ptr<Backend> CreateRecordedSdlBackend(int width, int height, LoopObserver& recorder,
+                                                  WindowMode window) {
+  return std::make_unique<SdlBackend>(width, height, window, LoopMode::Record, &recorder);
 }
 
-std::unique_ptr<DrivenBackend> CreateReplaySdlBackend(int width, int height) {
-  return std::make_unique<SdlBackend>(width, height, LoopMode::Replay, nullptr);
+std::unique_ptr<DrivenBackend> CreateReplaySdlBackend(int width, int height, WindowMode window) {
+  return std::make_unique<SdlBackend>(width, height, window, LoopMode::Replay, nullptr);
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include "combat/ship.h"
 #include "combat/weapons.h"
 #include "files/hall_of_fame.h"
+#include "files/options.h"
 #include "files/settings.h"
+#include "menus/screen_flow.h"
 #include "missions/debriefing.h"
 #include "missions/enemy_fire.h"
 #include "missions/enemy_movement.h"
@@ -44,6 +46,10 @@ TForm1::TForm1(platform::Backend& backend)
       .KeyUp = [this](int key) { FormKeyUp(key); },
       .KeyPress = [this](char ch) { FormKeyPress(ch); },
       .Close = [this] { FormClose(); },
+      .Focus = [this](bool active) { active ? FormActivate() : FormDeactivate(); },
+      // The next run starts as this one was left; the file is written only now.
+      .Fullscreen = [](bool on) { SaveOption("fullscreen", on ? "on" : "off"); },
+      .InBattle = [] { return GameState == Battle; },
   });
 }
 
@@ -52,6 +58,15 @@ TForm1::~TForm1() {
   Backend.SetEvents({});
   DXSpriteEngine1.Clear();
   if (Window == this) Window = nullptr;
+}
+
+void TForm1::FormDeactivate() {
+  Active = false;
+  if (AutoPause) PauseRunningBattle();
+}
+
+void TForm1::FormActivate() {
+  Active = true;
 }
 
 platform::Timer& TForm1::Timer(int n) {
@@ -161,6 +176,8 @@ void TForm1::Timer3Timer() {
   RaiseReturnBanner();
   HoldStep();
   if (GameState == Debriefing) DebriefingStep();
+  // A hold that ended while the player is away runs the logic again: it is paused at once.
+  if (AutoPause && !Active) PauseRunningBattle();
 }
 
 namespace {

@@ -39,6 +39,14 @@ class TForm1 final : public GameWindow {
   void FormKeyDown(int key);
   void FormKeyUp(int key);
   void FormKeyPress(char key);
+  // The window stops or starts being the active application.
+  void FormDeactivate();
+  void FormActivate();
+
+  // Losing the focus in a battle pauses it as "p" does (irventa.cfg's autopause); off, the
+  // world goes on while the player is away, as it always has.
+  bool AutoPause = false;
+  bool Active = true;
 
   // What the game asks of its window.
   platform::Timer& Timer(int n) override;

@@ -1,4 +1,5 @@
 // The window backend on SDL's dummy video driver and dummy sound device: no display needed.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,13 +8,17 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/detail/renderer_choice.h"
 #include "platform/dxg.h"
 #include "platform/error.h"
 #include "platform/image_list.h"
+#include "platform/keys.h"
 #include "test_files.h"
 
 namespace platform {
@@ -299,6 +304,106 @@ TEST_F(SdlBackendTest, AcceleratedRendererIsTriedOnlyWithAGpuOrWhenAsked) {
   for (const Case& c : cases)
     EXPECT_EQ(detail::WantsAcceleratedRenderer(c.hint, c.dri.string()), c.accelerated)
         << (c.hint ? c.hint : "no hint") << ", " << c.dri;
+}
+
+// F11 and Alt+Enter are the window's: neither they nor their key-ups reach the game, so Alt+Enter
+// in the menu never starts a game; a plain Enter still does.
+TEST_F(SdlBackendTest, FullscreenKeysNeverReachTheGameAndPlainEnterStillDoes) {
+  auto backend = CreateSdlBackend(642, 450);
+  std::vector<int> downs, ups;
+  std::string typed;
+  std::vector<bool> fullscreen;
+  WindowEvents events;
+  events.KeyDown = [&](int key) { downs.push_back(key); };
+  events.KeyUp = [&](int key) { ups.push_back(key); };
+  events.KeyPress = [&](char ch) { typed += ch; };
+  events.Fullscreen = [&](bool on) { fullscreen.push_back(on); };
+  backend->SetEvents(events);
+  auto key = [](Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 1);  // held: no second switch
+  key(SDL_KEYUP, SDLK_RETURN, KMOD_NONE);       // Alt let go first: still the window's
+  key(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT);
+  key(SDL_KEYUP, SDLK_KP_ENTER, KMOD_RALT);
+  key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+  key(SDL_KEYUP, SDLK_F11, KMOD_NONE);
+  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
+  key(SDL_KEYUP, SDLK_RETURN, KMOD_NONE);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  backend->Run();
+  EXPECT_EQ(typed, std::string(1, EnterKey));
+  EXPECT_EQ(downs, std::vector<int>{VK_RETURN});
+  EXPECT_EQ(ups, std::vector<int>{VK_RETURN});
+  EXPECT_EQ(fullscreen, (std::vector<bool>{true, false, true}));
+  // However large the window (here it is on the whole screen before it has been told so), the
+  // picture read back is the picture.
+  EXPECT_EQ(backend->Draw().Snapshot().size(), 642u * 450 * 4);
+}
+
+// A game controller through SDL itself (a virtual one, as SDL offers for tests): plugged in
+// while the window runs, its buttons and stick reach the game as the keyboard's keys, and
+// unplugged with the stick held it lets go of the arrow.
+TEST_F(SdlBackendTest, AControllerPluggedInDuringTheRunPlaysAsTheKeyboard) {
+  // The dummy window never has the keyboard's focus, and SDL holds a pad back from a window
+  // in the background.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  auto backend = CreateSdlBackend(642, 450);
+  std::vector<std::string> heard;
+  WindowEvents events;
+  events.KeyDown = [&](int key) { heard.push_back("down " + std::to_string(key)); };
+  events.KeyUp = [&](int key) { heard.push_back("up " + std::to_string(key)); };
+  events.KeyPress = [&](char ch) { heard.push_back("char " + std::to_string(ch)); };
+  events.InBattle = [] { return false; };
+  backend->SetEvents(events);
+
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  SDL_Joystick* stick = nullptr;
+  int device = -1;
+  // One step every 60 ms, each after the loop has seen the one before.
+  const std::vector<std::function<void()>> steps = {
+      [&] {
+        device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        stick = SDL_JoystickOpen(device);
+        ASSERT_NE(stick, nullptr) << SDL_GetError();
+      },
+      [&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1); },
+      [&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0); },
+      [&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1); },
+      [&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 0); },
+      [&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768); },
+      [&] {
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(device);
+      },
+      [&] { backend->RequestClose(); },
+  };
+  size_t next = 0;
+  Timer script(backend->Timers(), "script", 60, true);
+  script.OnTimer = [&] {
+    if (next < steps.size()) steps[next++]();
+  };
+  backend->Run();
+  const std::vector<std::string> want = {
+      "down 32", "char 32", "up 32",  // A: Space, which types a blank
+      "down 13", "char 13", "up 13",  // Start outside a battle: Enter
+      "down 37", "up 37",             // the stick to the left, let go when unplugged
+  };
+  EXPECT_EQ(heard, want);
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 }  // namespace

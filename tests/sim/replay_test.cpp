@@ -201,6 +201,27 @@ TEST_F(ReplayTest, LateLoopReplaysToTheSameState) {
   EXPECT_NE(State(Backend()), recorded);
 }
 
+// With autopause on, the focus lost mid-battle pauses the game: the recording says so, and its
+// replay pauses at the same moment; without that line it would fight on and end elsewhere.
+TEST_F(ReplayTest, AutopauseIsRecordedAndReplayedWithTheGame) {
+  Form().AutoPause = true;
+  {
+    sim::Recorder recorder(path_);
+    recorder.Start(RandomSeed(), HallOfFameText());
+    recorder.Set("AutoPause", "true");
+    LateLoop(Backend(), recorder).Play(Battle(), 20000);
+    recorder.Finish();
+  }
+  const nlohmann::json recorded = State(Backend());
+  const std::string script = ReadAll(path_);
+  ASSERT_NE(script.find("\nset AutoPause true\n"), std::string::npos) << script;
+  EXPECT_EQ(Replay(script), sim::Done);
+  EXPECT_EQ(State(Backend()), recorded);
+  const std::string unpaused =
+      std::regex_replace(script, std::regex("\nset AutoPause true\n"), "\n");
+  EXPECT_EQ(Replay(unpaused), sim::ExpectFailed);
+}
+
 TEST_F(ReplayTest, RecordingStartsWithTheSeedAndNotesEachScreen) {
   RandSeed(987654321);
   const std::string script = RecordShortGame();

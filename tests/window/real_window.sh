@@ -92,11 +92,5 @@ sleep 0.5
 shot menu_again
 above 0.01 "$(differ menu menu_again 642 450 0 0)" || fail "Esc did not return to the menu"
 
-xdotool key Escape
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "Esc in the menu did not close the program"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" = 0 ] || fail "the program exited with status $status"
+escape_ends_game || exit 1
 echo "real window: all checks passed"

@@ -148,6 +148,15 @@ Ref TimerRef(platform::Timer TForm1::*timer) {
           }};
 }
 
+// A flag of the window (irventa.cfg's autopause), settable before or during a game.
+Ref FormFlag(bool TForm1::*flag) {
+  return {[flag] { return Value::Flag(Form1 && Form1->*flag); },
+          [flag](const Value& v) -> std::optional<std::string> {
+            if (!Form1) return "there is no window";
+            return Assign(Form1->*flag, v);
+          }};
+}
+
 using NamedRefs = std::vector<std::pair<std::string, Ref>>;
 
 void AddScalar(NamedRefs& out, const char* name, auto& variable) {
@@ -173,6 +182,7 @@ const NamedRefs& AllScalars() {
     out.emplace_back("Timer2", TimerRef(&TForm1::Timer2));
     out.emplace_back("Timer3", TimerRef(&TForm1::Timer3));
     out.emplace_back("Timer4", TimerRef(&TForm1::Timer4));
+    out.emplace_back("AutoPause", FormFlag(&TForm1::AutoPause));
     return out;
   }();
   return s;

@@ -88,6 +88,11 @@ void Recorder::Start(uint64_t seed, const std::optional<std::string>& hall_of_fa
   FlushNow();
 }
 
+void Recorder::Set(const std::string& name, const std::string& value) {
+  Line("set " + name + " " + value);
+  FlushNow();
+}
+
 void Recorder::Ticks(int64_t now, bool retimed) {
   if (retimed || overdue_) {
     // The batch must fire as the window's loop fired it: everything due by `now`, each timer

@@ -23,6 +23,8 @@ class Recorder : public platform::LoopObserver {
   // The first lines: the seed the start-up drew, and the hall of fame as the game found it
   // (empty when it could not be read), so that a replay meets the same table.
   void Start(uint64_t seed, const std::optional<std::string>& hall_of_fame);
+  // A setting of the window the replay must have too (`set NAME VALUE`), right after Start.
+  void Set(const std::string& name, const std::string& value);
   void Ticks(int64_t now, bool retimed) override;
   void Input(int64_t now, const platform::LoopInput& input, bool retimed) override;
   // The waits still owed and the expect lines for the state at closing; the file is closed.

@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -257,7 +258,7 @@ std::string Runner::Execute(const std::string& command, const std::string& rest,
       {"focus", &Runner::DoFocus},   {"set", &Runner::DoSet},   {"newgame", &Runner::DoNewGame},
       {"kill", &Runner::DoKill},     {"shot", &Runner::DoShot}, {"dump", &Runner::DoDump},
       {"expect", &Runner::DoExpect}, {"seed", &Runner::DoSeed}, {"busy", &Runner::DoBusy},
-      {"close", &Runner::DoClose},   {"scor", &Runner::DoScor},
+      {"close", &Runner::DoClose},   {"scor", &Runner::DoScor}, {"pad", &Runner::DoPad},
   };
   if (!writes_files_ && (command == "shot" || command == "dump"))
     return command + " writes a file: not in a replay in the window";
@@ -339,6 +340,44 @@ std::string Runner::DoFocus(const Args& a) {
   if (a.words.size() != 1 || (a.words[0] != "on" && a.words[0] != "off"))
     return "focus needs on or off";
   backend_.SetActive(a.words[0] == "on");
+  return {};
+}
+
+// A gamepad through the window's mapping: `pad [N] press|down|up BUTTON`, `pad [N] stick X Y`
+// (the left stick, -32768 .. 32767, down positive), `pad [N] unplug`; N is the pad, 1 when left
+// out.
+std::string Runner::DoPad(const Args& a) {
+  const std::string usage =
+      "pad needs [N] press|down|up BUTTON, [N] stick X Y or [N] unplug; BUTTON is one of"
+      " A B X LB RB Start Back Up Down Left Right";
+  std::vector<std::string> w = a.words;
+  int pad = 1;
+  if (!w.empty() && !w[0].empty() && std::isdigit(static_cast<unsigned char>(w[0][0]))) {
+    const auto n = Milliseconds(w[0]);
+    if (!n || *n < 1 || *n > 16) return usage;
+    pad = static_cast<int>(*n);
+    w.erase(w.begin());
+  }
+  if (w.size() == 1 && w[0] == "unplug") {
+    backend_.SendPadRemoved(pad);
+    return {};
+  }
+  if (w.size() == 3 && w[0] == "stick") {
+    int x = 0, y = 0;
+    for (auto [text, to] : {std::pair{w[1], &x}, std::pair{w[2], &y}}) {
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *to);
+      if (ec != std::errc() || end != text.data() + text.size() || *to < -32768 || *to > 32767)
+        return usage;
+    }
+    backend_.SendPadAxis(pad, platform::PadAxis::LeftX, x);
+    backend_.SendPadAxis(pad, platform::PadAxis::LeftY, y);
+    return {};
+  }
+  platform::PadButton button;
+  if (w.size() != 2 || !platform::PadButtonNamed(w[1], button)) return usage;
+  if (w[0] != "press" && w[0] != "down" && w[0] != "up") return usage;
+  if (w[0] != "up") backend_.SendPadButton(pad, button, true);
+  if (w[0] != "down") backend_.SendPadButton(pad, button, false);
   return {};
 }
 

@@ -55,6 +55,7 @@ class Runner {
   std::string DoChar(const Args& a);
   std::string DoType(const Args& a);
   std::string DoFocus(const Args& a);
+  std::string DoPad(const Args& a);
   std::string DoSet(const Args& a);
   std::string DoNewGame(const Args& a);
   std::string DoKill(const Args& a);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scaling.h"
 #include "platform/surface.h"
 
 namespace platform::detail {
@@ -102,6 +103,21 @@ class RenderSurface : public Surface {
   // is gone (and its textures with it) they must not be destroyed a second time.
   std::shared_ptr<SDL_Renderer*> life_;
 };
+
+// Copies the picture (a texture of picture_w x picture_h) onto the renderer's own output. At
+// the picture's own size it is copied as it is; otherwise it stands where FitPicture puts it,
+// scaled by the texture's scale mode, on black.
+void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, int picture_w, int picture_h);
+
+// Nearest-neighbour scaling of 32-bit pixels from a src_w x src_h picture standing in `box` of
+// a larger image (pitches in pixels): writes the pixels of `part` (within the box). Each
+// distinct source row is scaled once and the rows that repeat it are copied whole, so a whole
+// factor costs little more than the copy itself.
+void StretchNearest(const uint32_t* src, int src_w, int src_h, int src_pitch, uint32_t* dst,
+                    int dst_pitch, const PictureBox& box, const PictureBox& part);
+// The pixels of the scaled picture in `box` whose nearest source pixel lies in `part` of the
+// src_w x src_h picture.
+PictureBox ScaledPart(const PictureBox& box, int src_w, int src_h, const PictureBox& part);
 
 // Reads the renderer's current target as RGBA rows (for snapshots).
 std::vector<uint8_t> ReadRgba(SDL_Renderer* renderer, int width, int height);

@@ -1,0 +1,46 @@
+#pragma once
+// The player's own options, kept in "irventa.cfg" beside "tovek.cfg": one `name = value` a
+// line, `#` starts a comment. The file is written only when the player changes an option in
+// the game (F11 remembers the fullscreen), never at start-up; without it every option has the
+// game's first value, so a player who never sets one plays exactly the game as it always was.
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr const char* OptionsFile = "irventa.cfg";
+
+struct GameOptions {
+  int Scale = 1;            // the window's first size, a whole factor of 642 x 450 (1 .. 6)
+  bool Fullscreen = false;  // start on the whole screen
+  bool Smooth = false;      // scale the picture smoothly instead of in sharp pixels
+  bool AutoPause = false;   // losing the focus in battle pauses as "p" does
+};
+
+constexpr int MinScale = 1, MaxScale = 6;
+
+// One option of the file: its name, the values it takes, and what it does.
+struct OptionEntry {
+  const char* Name;
+  const char* Values;
+  const char* Help;
+};
+// Every option irventa.cfg knows, in the order --help and the README list them.
+const std::vector<OptionEntry>& OptionEntries();
+
+struct ParsedOptions {
+  GameOptions Options;
+  // One line for each line of the file that is damaged or unknown, and what is used instead.
+  std::vector<std::string> Problems;
+};
+ParsedOptions ParseOptions(std::string_view text);
+
+// "irventa.cfg" in the directory of "tovek.cfg"; a missing file gives the defaults with no
+// problem, an unreadable one the defaults and one problem.
+ParsedOptions ReadOptions();
+// Sets one option in the file and keeps every other line as it was (a line the game does not
+// know may be a later version's). The new file replaces the old one whole, through a
+// temporary file and a rename. Throws platform::Error when it cannot be written; the old file
+// is left as it was.
+void SaveOption(std::string_view name, std::string_view value);
+// The text of a file after that change, for SaveOption and its tests.
+std::string WithOption(std::string_view text, std::string_view name, std::string_view value);
