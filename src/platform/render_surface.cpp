@@ -17,6 +17,7 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;
   bool opaque = false;  // every alpha of the picture is 255
   int width = 0, height = 0;
+  int64_t last_used = 0;  // the flip count when it was last drawn
   ~CachedTexture() {
     if (texture && !life.expired()) SDL_DestroyTexture(texture);
   }
@@ -49,6 +50,7 @@ void RenderSurface::Detach() {
   // Their textures went with the renderer: nothing of them may be drawn again.
   pending_.clear();
   drawn_.clear();
+  evictable_.clear();
 }
 
 bool RenderSurface::Step::operator==(const Step& other) const {
@@ -139,7 +141,23 @@ Changed RenderSurface::RenderFrame(bool skip_repeat) {
   return changed;
 }
 
+void RenderSurface::DropUnusedTextures() {
+  // Ten seconds of frames: a screen left behind (the base, a banner, an explosion of the last
+  // wave) gives its textures back; should it come again they are made again from the files.
+  constexpr int64_t kUnusedFrames = 500;
+  std::erase_if(evictable_, [&](const std::weak_ptr<CachedTexture>& watched) {
+    const std::shared_ptr<CachedTexture> cached = watched.lock();
+    if (!cached || cached->life.lock() != life_) return true;
+    if (cached->texture && flips_ - cached->last_used > kUnusedFrames) {
+      SDL_DestroyTexture(cached->texture);
+      cached->texture = nullptr;
+    }
+    return false;
+  });
+}
+
 void RenderSurface::CountPresent(const Changed& changed) {
+  if (release_pixels_ && flips_ % 50 == 0) DropUnusedTextures();
   if (!changed.Any()) return;
   ++presents_;
   if (changed.all) {
@@ -296,8 +314,11 @@ void RenderSurface::Render(const Step& step) {
 }
 
 const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
-  if (auto* cached = static_cast<CachedTexture*>(picture.Texture.get())) {
-    if (cached->life.lock() == life_) return cached;
+  auto* cached = static_cast<CachedTexture*>(picture.Texture.get());
+  const bool ours = cached && cached->life.lock() == life_;
+  if (ours && cached->texture) {
+    cached->last_used = flips_;
+    return cached;
   }
   ReadPixelsIfNeeded(picture);
   if (picture.Width <= 0 || picture.Height <= 0 ||
@@ -329,14 +350,20 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
     throw Error("Cannot make a texture: " + why);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  auto cached = std::make_shared<CachedTexture>();
-  cached->life = life_;
+  if (!ours) {
+    auto fresh = std::make_shared<CachedTexture>();
+    fresh->life = life_;
+    picture.Texture = fresh;
+    cached = fresh.get();
+    // A picture that can be read again from its file may give its texture up while unused.
+    if (release_pixels_ && picture.Source) evictable_.push_back(fresh);
+  }
   cached->texture = texture;
+  cached->last_used = flips_;
   cached->opaque = opaque;
   cached->width = picture.Width;
   cached->height = picture.Height;
-  picture.Texture = cached;
-  return cached.get();
+  return cached;
 }
 
 void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int h, int rotation) {

@@ -229,6 +229,38 @@ TEST_F(SdlBackendTest, WindowHoldsAListsPictureOnceAndReadsItAgainWhenNeeded) {
   EXPECT_EQ(red.Rgba.size(), 64u);
 }
 
+// A texture the window has not drawn for ten seconds of frames is given up, and the picture
+// drawn again is read anew from its file; one drawn all along keeps its texture.
+TEST_F(SdlBackendTest, WindowGivesUpTexturesItHasNotDrawnForTenSeconds) {
+  Picture red, blue;
+  red.Name = "red";
+  blue.Name = "blue";
+  red.Width = red.Height = blue.Width = blue.Height = 2;
+  for (int i = 0; i < 4; ++i) {
+    red.Rgba.insert(red.Rgba.end(), {255, 0, 0, 255});
+    blue.Rgba.insert(blue.Rgba.end(), {0, 0, 255, 255});
+  }
+  const std::string path = (dir / "list.dxg").string();
+  WriteDxgFile(path, {red, blue});
+  ImageList list;
+  list.LoadFromFile(path);
+  const Picture &r = list.Find("red"), &b = list.Find("blue");
+  auto backend = CreateSdlBackend(642, 450);
+  Surface& window = backend->Draw();
+  auto frame = [&](bool with_red) {
+    window.Fill(0);
+    window.DrawPicture(b, 0, 0, 2, 2, 0);
+    if (with_red) window.DrawPicture(r, 10, 10, 2, 2, 0);
+    window.Flip();
+  };
+  frame(true);
+  std::filesystem::remove(path);
+  for (int i = 0; i < 600; ++i) frame(false);
+  EXPECT_THROW(frame(true), Error);  // red's texture is gone, and its file with it
+  frame(false);                      // blue was drawn all along
+  EXPECT_EQ(window.Snapshot()[2], 255);
+}
+
 // The window does not draw or show again a frame the same as the one it shows; every frame
 // that differs in any way it must, and give the pixels of the offscreen surface, which draws
 // every frame.

@@ -54,8 +54,12 @@ class RenderSurface : public Surface {
   // back surface and only the boxes whose pixels may differ are cleared and drawn again; the
   // pixels are those a full redraw gives, and a repeated frame changes nothing.
   Changed RenderFrame(bool skip_repeat);
-  // Counts a frame that changed the picture, and its pixels.
+  // Counts a frame that changed the picture, and its pixels; every second of frames, gives up
+  // the textures unused for a while (see DropUnusedTextures).
   void CountPresent(const Changed& changed);
+  // The textures of pictures that can be read again from their files, not drawn for ten
+  // seconds, are destroyed (the window only); a picture drawn again gets a new one.
+  void DropUnusedTextures();
   // Whether frames are drawn in full (the start) or only where they changed.
   void DrawChangedBoxesOnly(bool on) { changed_only_ = on; }
   // Whether a picture's pixels are let go of once its texture holds them (the window: the
@@ -95,6 +99,7 @@ class RenderSurface : public Surface {
   // Kept from frame to frame, so that a frame allocates nothing.
   std::vector<SDL_Rect> scratch_reach_;
   std::vector<std::vector<uint32_t>> scratch_cells_, scratch_box_steps_;
+  std::vector<std::weak_ptr<CachedTexture>> evictable_;
   int width_, height_;
   std::vector<Step> pending_;  // drawn since the last flip
   std::vector<Step> drawn_;    // the frame on the back surface
