@@ -200,16 +200,20 @@ fight() {
   xdotool keyup "$fire"
 }
 
-# The game's own report proves its battle: every whole second of the sample fought, presented.
-check_battle() {  # check_battle FIRST_LINE
+# The game's own report proves its battle. A sample ("battle"): every whole second of it fought
+# and 45 frames presented at least. A long battle ("long", from mission to mission): every
+# second drew 45 frames at least and eight tenths of them were battle. Never a ship lost.
+check_seconds() {  # check_seconds FIRST_LINE battle|long
   local bad
-  bad=$(tail -n +"$1" "$work/session.log" | awk '
+  bad=$(tail -n +"$1" "$work/session.log" | awk -v mode="$2" '
     $1 == "bench" && $2 == "second" {
       n++
       if (lives == "") lives = $7
-      if ($5 != 2 || $7 != lives || $11 < 45) { print "second " $3 ": state " $5 ", lives " $7 ", " $11 " presented"; bad = 1 }
+      if ($5 == 2) fought++
+      short = mode == "battle" ? ($11 < 45 || $5 != 2) : ($9 < 45)
+      if ($7 != lives || short) { print "second " $3 ": state " $5 ", lives " $7 ", " $9 " frames, " $11 " presented"; bad = 1 }
     }
-    END { if (n < 3) print "only " n " seconds reported" }')
+    END { if (n < 3 || (mode == "long" && fought * 10 < n * 8)) print fought " of " n " seconds in battle" }')
   if [ -n "$bad" ]; then
     echo "the battle did not last: $bad" >&2
     exit 1
@@ -228,7 +232,7 @@ session() {  # session NAME ROUND
   done
   first=$(($(wc -l <"$work/session.log") + 1))
   sample "$name" battle fight "${fire_key[$name]}"
-  case $name in game | before) check_battle "$first" ;; esac
+  case $name in game | before) check_seconds "$first" battle ;; esac
   [ -n "$shots" ] && import -window root -crop 1024x768+0+0 "$shots/$name-$2.png" 2>/dev/null
   record "$name" peak "$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status")"
   record "$name" libraries "$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$game_pid/maps" | sort -u | wc -l)"
@@ -298,23 +302,6 @@ long_fight() {
   done
   xdotool keyup space
 }
-# Every second of it drew its frames, the ship was never lost, and most of it was battle.
-check_long() {  # check_long FIRST_LINE
-  local bad
-  bad=$(tail -n +"$1" "$work/session.log" | awk '
-    $1 == "bench" && $2 == "second" {
-      n++
-      if (lives == "") lives = $7
-      if ($5 == 2) fought++
-      if ($7 != lives || $9 < 45) { print "second " $3 ": lives " $7 ", " $9 " frames"; bad = 1 }
-    }
-    END { if (n < 3 || fought * 10 < n * 8) print fought " of " n " seconds in battle" }')
-  if [ -n "$bad" ]; then
-    echo "the long battle did not last: $bad" >&2
-    exit 1
-  fi
-  tail -n +"$1" "$work/session.log" | awk '$1 == "bench" { n++; if ($5 == 2) f++ } END { printf "%d of %d seconds in battle\n", f, n }'
-}
 
 if [ "$long_battle" != 0 ]; then
   start_session game
@@ -323,7 +310,9 @@ if [ "$long_battle" != 0 ]; then
   first=$(($(wc -l <"$work/session.log") + 1))
   seconds=$((long_battle * 60))
   sample game long long_fight
-  check_long "$first"
+  check_seconds "$first" long
+  tail -n +"$first" "$work/session.log" |
+    awk '$1 == "bench" { n++; if ($5 == 2) f++ } END { printf "%d of %d seconds in battle\n", f, n }'
   echo "the game after ${long_battle} minutes of battle: peak memory $(awk '/^VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$game_pid/status"), CPU $(awk '$2 == "long" { print $3 }' "$results") % (game), $(awk '$2 == "long+X" { print $3 }' "$results") % (game + X)"
   stop_session
 fi
