@@ -275,7 +275,7 @@ awk -v names="${names[*]}" '
         m = median(v[name[i] SUBSEP fig[f]])
         printf " %s |", m == "" ? "-" : m
         if (i == 1) g = m
-        else if (m != "" && (best == "" || m + 0 < best + 0)) best = m
+        else if (name[i] != "before" && m != "" && (best == "" || m + 0 < best + 0)) best = m
       }
       if (best == "" || g == "") printf " - |\n"
       else if (best + 0 == 0) printf " best peer 0 |\n"
