@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/command_line.h"
@@ -133,7 +134,10 @@ int Replay(const std::string& path, const Setup& setup) {
     const std::string caption = platform::Cp1251ToUtf8("Ирвента"_cp);
     backend->SetCaption(caption + ": повтор");
     sim::Runner runner(*backend, /*realtime=*/false, /*writes_files=*/false);
-    status = runner.Run(path, script, std::cerr);
+    std::ostringstream failure;
+    status = runner.Run(path, script, failure);
+    // A replay that did not end as recorded says why, in the window as on stderr.
+    if (!failure.str().empty()) backend->ReportError(failure.str());
     // The last picture stays until the viewer closes it.
     backend->SetCaption(caption + ": повтор окончен");
     backend->Run();
