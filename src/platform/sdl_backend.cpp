@@ -302,8 +302,6 @@ class SdlBackend : public DrivenBackend {
       throw Error("Cannot open the window: " + why);
     }
     surface_ = std::make_unique<WindowSurface>(window_, width, height, window.Smooth);
-    // Without game controllers the game goes on with the keyboard alone.
-    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (const char* report = SDL_getenv("IRVENTA_SHOW_RENDERER"); report && *report)
       std::cerr << "renderer: " << surface_->RendererName()
                 << (surface_->Direct() ? ", changed boxes drawn into the window" : "") << '\n';
@@ -357,7 +355,7 @@ class SdlBackend : public DrivenBackend {
       while (!interrupted_) PumpReplay(kIdleWaitMs);
       return;
     }
-    SDL_ShowWindow(window_);
+    Show();
     SDL_StartTextInput();
     while (!closed_) {
       // Told to end (SIGTERM, SIGINT): the window closes as if the player had closed it.
@@ -569,6 +567,11 @@ class SdlBackend : public DrivenBackend {
     if (shown_) return;
     shown_ = true;
     SDL_ShowWindow(window_);
+    // The picture start-up put up goes out first; looking for game controllers (SDL reads the
+    // system's input devices, milliseconds) comes after it. Without them the game goes on with
+    // the keyboard alone.
+    surface_->Present();
+    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   }
 
   // Waits until the wall clock reaches the replay's time `at`, keeping the window alive. A
