@@ -60,6 +60,22 @@ void Report(const std::string& what) {
   std::cerr << "Ирвента: " << what << '\n';
 }
 
+// The window, opened with SDL in the plain locale; a window that cannot open is reported and
+// null is returned. A player's directory that could not be made is said in the open window.
+template <class Make>
+auto OpenWindow(Make make) {
+  decltype(make()) backend;
+  try {
+    PlainLocaleWhileSdlStarts plain;
+    backend = make();
+  } catch (const std::exception& e) {
+    Report(e.what());
+    return backend;
+  }
+  if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
+  return backend;
+}
+
 // How the player asked for the window: the command line over irventa.cfg.
 struct Setup {
   platform::WindowMode Window;
@@ -68,16 +84,11 @@ struct Setup {
 
 // The game as the player plays it, recorded when a recorder is given.
 int Play(const Setup& setup, sim::Recorder* recorder) {
-  std::unique_ptr<platform::Backend> backend;
-  try {
-    PlainLocaleWhileSdlStarts plain;
-    backend = recorder ? platform::CreateRecordedSdlBackend(Width, Height, *recorder, setup.Window)
-                       : platform::CreateSdlBackend(Width, Height, setup.Window);
-  } catch (const std::exception& e) {
-    Report(e.what());
-    return 1;
-  }
-  if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
+  std::unique_ptr<platform::Backend> backend = OpenWindow([&] {
+    return recorder ? platform::CreateRecordedSdlBackend(Width, Height, *recorder, setup.Window)
+                    : platform::CreateSdlBackend(Width, Height, setup.Window);
+  });
+  if (!backend) return 1;
   {
     TForm1 form(*backend);
     Form1 = &form;
@@ -87,14 +98,7 @@ int Play(const Setup& setup, sim::Recorder* recorder) {
 #endif
     // A file that fails at start-up is reported, and the window stays open without the menu.
     backend->Guarded([] { Form1->FormCreate(); });
-    // What start-up put up is shown at once, not when the first frame is due 20 ms later: the
-    // sprites drawn where they stand, nothing moved, no timer run.
-    backend->Guarded([&form] {
-      if (!form.DXDraw1.CanDraw()) return;
-      form.DXDraw1.Fill(0x000000);
-      form.DXSpriteEngine1.Draw();
-      form.DXDraw1.Flip();
-    });
+    backend->Guarded([&form] { form.ShowStartupPicture(); });
     if (recorder) {
       recorder->Start(RandomSeed(), HallOfFameText());
       // The replay pauses where this game paused.
@@ -116,15 +120,9 @@ int Replay(const std::string& path, const Setup& setup) {
     Report("cannot open the replay \"" + path + "\"");
     return 2;
   }
-  std::unique_ptr<platform::DrivenBackend> backend;
-  try {
-    PlainLocaleWhileSdlStarts plain;
-    backend = platform::CreateReplaySdlBackend(Width, Height, setup.Window);
-  } catch (const std::exception& e) {
-    Report(e.what());
-    return 1;
-  }
-  if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
+  std::unique_ptr<platform::DrivenBackend> backend =
+      OpenWindow([&] { return platform::CreateReplaySdlBackend(Width, Height, setup.Window); });
+  if (!backend) return 1;
   platform::HoldPlayerFiles();
   int status = 0;
   {

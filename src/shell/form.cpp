@@ -144,10 +144,20 @@ void TForm1::Close() {
 // A surface that cannot draw skips the whole frame: nothing moves, dies or is drawn. The move
 // count is always 16, however late the frame is.
 void TForm1::DXTimer1Timer() {
+  DrawFrame(/*step=*/true);
+}
+
+void TForm1::ShowStartupPicture() {
+  DrawFrame(/*step=*/false);
+}
+
+void TForm1::DrawFrame(bool step) {
   if (!DXDraw1.CanDraw()) return;
   DXDraw1.Fill(0x000000);
-  DXSpriteEngine1.Move(16);
-  DXSpriteEngine1.Dead();
+  if (step) {
+    DXSpriteEngine1.Move(16);
+    DXSpriteEngine1.Dead();
+  }
   DXSpriteEngine1.Draw();
   DXDraw1.Flip();
 }

@@ -32,6 +32,9 @@ class TForm1 final : public GameWindow {
   void FormCreate();
   void FormClose();
   void DXTimer1Timer();
+  // What start-up put up, shown at once rather than when the first frame is due 20 ms later:
+  // the sprites drawn where they stand, nothing moved, no timer run.
+  void ShowStartupPicture();
   void Timer1Timer();
   void Timer2Timer();
   void Timer3Timer();
@@ -58,6 +61,10 @@ class TForm1 final : public GameWindow {
   }
   // Closes the window (menu item 4, Esc in the menu): FormClose runs, then the loop ends.
   void Close() override;
+
+ private:
+  // One frame: the sprites stepped (a frame tick) or left where they stand, then drawn.
+  void DrawFrame(bool step);
 };
 
 // The window, while the program runs.
