@@ -30,8 +30,9 @@ void ReadPixelsIfNeeded(const Picture& picture);
 void WriteDxgFile(const std::string& path, const std::vector<Picture>& pictures);
 std::string WriteDxgBytes(const std::vector<Picture>& pictures);
 
-// PNG helpers for the tools and for snapshots, in the irventa_png library (the game binary goes
-// without SDL_image). Throw Error on failure.
+// PNG helpers for the tools and for snapshots. Reading is in the irventa_png library (over
+// SDL_image), writing in irventa_png_write (no library: the game binary writes shots without
+// SDL_image). Throw Error on failure.
 Picture ReadPng(const std::string& path);
 void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 

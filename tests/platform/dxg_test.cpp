@@ -193,14 +193,55 @@ TEST_F(DxgTest, UnreadableFilesNameTheFileAndTheReason) {
   }
 }
 
+// The writer deflates on its own; SDL_image (libpng) reads every file back, so a wrong code,
+// length, distance, checksum or chunk fails here.
 TEST_F(DxgTest, PngRoundTripKeepsPixelsAndAlpha) {
+  auto picture = [](int w, int h, const std::function<uint32_t(int, int)>& colour) {
+    Picture p;
+    p.Width = w;
+    p.Height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int shift = 24; shift >= 0; shift -= 8)
+          p.Rgba.push_back(static_cast<uint8_t>(colour(x, y) >> shift));
+    return p;
+  };
+  uint32_t seed = 12345;
+  auto noise = [&seed](int, int) { return seed = seed * 1664525u + 1013904223u; };
+  struct Case {
+    const char* what;
+    Picture p;
+    size_t most_bytes;  // 0: any size
+  };
+  const Case cases[] = {
+      {"a gradient with alpha", Gradient("g", 5, 3), 0},
+      {"one pixel", picture(1, 1, [](int, int) { return 0x80FF01FEu; }), 0},
+      {"noise (nothing repeats)", picture(97, 61, noise), 0},
+      // The game's screen: black with a few sprites; long repeats, far distances.
+      {"a black screen with boxes",
+       picture(642, 450,
+               [](int x, int y) {
+                 return (x / 37 + y / 23) % 5 == 0 ? 0xFF8040FFu ^ uint32_t(x * 7 + y)
+                                                   : 0x000000FFu;
+               }),
+       0},
+      {"one colour", picture(642, 450, [](int, int) { return 0x336699FFu; }), 642 * 450 * 4 / 100},
+      {"stripes a row apart", picture(300, 40, [](int x, int) { return x * 0x01030507u; }), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / "p.png").string();
+    WritePng(path, c.p.Width, c.p.Height, c.p.Rgba);
+    const Picture back = ReadPng(path);
+    EXPECT_EQ(back.Width, c.p.Width);
+    EXPECT_EQ(back.Height, c.p.Height);
+    EXPECT_TRUE(back.Rgba == c.p.Rgba);
+    if (c.most_bytes) {
+      EXPECT_LT(std::filesystem::file_size(path), c.most_bytes);
+    }
+  }
   const Picture p = Gradient("g", 5, 3);
   const std::string path = (dir / "g.png").string();
-  WritePng(path, p.Width, p.Height, p.Rgba);
-  const Picture back = ReadPng(path);
-  EXPECT_EQ(back.Width, 5);
-  EXPECT_EQ(back.Height, 3);
-  EXPECT_EQ(back.Rgba, p.Rgba);
   EXPECT_THROW(ReadPng((dir / "missing.png").string()), Error);
   std::ofstream((dir / "bad.png").string()) << "not a picture";
   EXPECT_THROW(ReadPng((dir / "bad.png").string()), Error);

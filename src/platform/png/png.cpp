@@ -1,5 +1,5 @@
-// PNG files for the tools, the sim's shots and the tests: a library of its own, so that the game
-// binary does not carry SDL_image.
+// Reading PNG files, for the tools and the tests: a library of its own, so that the game binary
+// does not carry SDL_image (it only ever writes them).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,7 +15,6 @@
 #include "platform/cp1251.h"
 #include "platform/dxg.h"
 #include "platform/error.h"
-#include "platform/surface.h"
 
 namespace platform {
 
@@ -24,10 +23,6 @@ std::string Reason() {
   return std::strerror(errno);
 }
 }  // namespace
-
-void Surface::SaveSnapshotPng(const std::string& path) const {
-  WritePng(path, Width(), Height(), Snapshot());
-}
 
 Picture ReadPng(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> probe(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -49,18 +44,6 @@ Picture ReadPng(const std::string& path) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return p;
-}
-
-void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * height * 4)
-    throw Error("Cannot write picture \"" + path + "\": the pixels do not fill " +
-                std::to_string(width) + " x " + std::to_string(height));
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) throw Error("Cannot write picture \"" + path + "\": " + SDL_GetError());
-  const int rc = IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) throw Error("Cannot write picture \"" + path + "\": " + IMG_GetError());
 }
 
 namespace {
