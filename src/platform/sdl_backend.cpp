@@ -365,6 +365,7 @@ class SdlBackend : public DrivenBackend {
       }
       RunBatch();
       if (closed_) break;
+      ReadWaitingSamples(clock_.WallMs() + WaitMs());
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, WaitMs())) {
         Handle(event);
@@ -597,8 +598,12 @@ class SdlBackend : public DrivenBackend {
   // The window's events during a replay: the game hears none of them; Esc and the close box end
   // the replay.
   void PumpReplay(int wait_ms) {
+    const int64_t until = clock_.WallMs() + wait_ms;
+    ReadWaitingSamples(until);
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, wait_ms)) return;
+    if (!SDL_WaitEventTimeout(&event,
+                              static_cast<int>(std::max<int64_t>(until - clock_.WallMs(), 0))))
+      return;
     do {
       const bool esc = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
       const bool close = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
@@ -618,6 +623,13 @@ class SdlBackend : public DrivenBackend {
       if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)
         Guarded([this] { surface_->Reset(); });
     } while (SDL_PollEvent(&event));
+  }
+
+  // The title is up and nothing is due before `until` (the wall clock): the samples of the
+  // effects still waiting are read, one file (a few hundred kilobytes at most) at a time.
+  void ReadWaitingSamples(int64_t until) {
+    bool more = audio_ != nullptr;
+    while (more && clock_.WallMs() < until) Guarded([&] { more = audio_->ReadWaitingSamples(); });
   }
 
   void ToggleFullscreen() {

@@ -86,10 +86,11 @@ namespace {
 
 // A file this large (the tunes, megabytes each) is played from the disk as it sounds rather
 // than decoded whole into memory, on SDL_mixer's one music stream while no other channel holds
-// it. The effects are small and decoded, so that many can sound at once.
+// it. The effects are small and decoded, so that many can sound at once; their samples are read
+// after the window has shown its first picture (or when first played, if that comes sooner).
 constexpr uint64_t kStreamFrom = 1 << 20;
 
-class MixerChannel : public SoundChannel {
+class MixerChannel : public SoundChannel, public WaitingSamples {
  public:
   MixerChannel(std::shared_ptr<AudioDevice> device)
       : device_(std::move(device)), number_(device_->NewChannelNumber()) {}
@@ -109,7 +110,7 @@ class MixerChannel : public SoundChannel {
     if (!device_->Open()) return;
     // The same file again (a tune closed and loaded anew to start over): what was loaded is
     // taken up again, not read a second time.
-    if (loaded_path_ == path && (chunk_ || music_)) {
+    if (loaded_path_ == path && (chunk_ || music_ || waiting_file_)) {
       closed_ = false;
       return;
     }
@@ -123,15 +124,29 @@ class MixerChannel : public SoundChannel {
         throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
       }
     } else {
-      chunk_ = Mix_LoadWAV_RW(SDL_RWFromFP(file.get(), SDL_FALSE), 1);
-      if (!chunk_) throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
+      // The samples are read later from the file held open, before this channel first plays.
+      waiting_file_ = std::move(file);
+      device_->Wait(this);
     }
     loaded_path_ = path;
     closed_ = false;
   }
 
+  void ReadSamples() override {
+    device_->Forget(this);
+    const FileStream file = std::move(waiting_file_);
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromFP(file.get(), SDL_FALSE), 1);
+    if (!chunk_) {
+      // Silent until it is loaded again.
+      loaded_path_.clear();
+      closed_ = true;
+      throw Error("Cannot load sound \"" + path_ + "\": " + Mix_GetError());
+    }
+  }
+
   void Play() override {
     if (closed_) return;
+    if (waiting_file_) ReadSamples();
     if (music_) {
       if (Mix_PlayingMusic()) {
         if (Mix_PausedMusic()) Mix_ResumeMusic();
@@ -185,6 +200,10 @@ class MixerChannel : public SoundChannel {
       Mix_FreeChunk(chunk_);
       chunk_ = nullptr;
     }
+    if (waiting_file_) {
+      device_->Forget(this);
+      waiting_file_.reset();
+    }
     loaded_path_.clear();
   }
 
@@ -195,6 +214,7 @@ class MixerChannel : public SoundChannel {
   bool closed_ = true;       // closed (or never loaded): nothing plays until the next load
   Mix_Chunk* chunk_ = nullptr;
   Mix_Music* music_ = nullptr;
+  FileStream waiting_file_{nullptr, &std::fclose};  // checked, its samples not read yet
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,6 +166,40 @@ TEST_F(SdlBackendTest, MixerChannelReportsAFileItCannotLoad) {
   EXPECT_THROW(channel->Load(path), Error);
   channel->Play();
   EXPECT_FALSE(channel->Sounding());
+}
+
+// An effect is checked when loaded and its samples read later: in the loop's gaps once the
+// window is up, or at once when it is played before its turn. A file spoilt after the check
+// tells which: read already, it sounds; not yet, the mixer refuses it then.
+TEST_F(SdlBackendTest, MixerChannelReadsItsSamplesInTheLoopsGapsOrWhenFirstPlayed) {
+  auto backend = CreateSdlBackend(642, 450);
+  std::vector<std::unique_ptr<SoundChannel>> channels;
+  for (int i = 0; i < 4; ++i) {
+    const std::string path = (dir / ("s" + std::to_string(i) + ".wav")).string();
+    testing::WriteWav(path, 2000);
+    channels.push_back(backend->NewSoundChannel());
+    channels.back()->Load(path);
+  }
+  auto spoil = [&](int i) {
+    std::ofstream(channels[i]->Path(), std::ios::binary | std::ios::in) << "not a sound";
+  };
+  // Played before the loop: read at once, never silent.
+  spoil(3);
+  EXPECT_THROW(channels[3]->Play(), Error);
+  EXPECT_FALSE(channels[3]->Sounding());
+  channels[0]->Play();
+  EXPECT_TRUE(channels[0]->Sounding());
+
+  Timer close(backend->Timers(), "Timer3", 200, true);
+  close.OnTimer = [&] { backend->RequestClose(); };
+  backend->Run();
+  for (int i : {1, 2}) {
+    spoil(i);
+    channels[i]->Play();
+    EXPECT_TRUE(channels[i]->Sounding()) << i;
+  }
+  // The spoilt one is checked again when loaded again.
+  EXPECT_THROW(channels[3]->Load(channels[3]->Path()), Error);
 }
 
 // The window and the offscreen surface of the tests must draw the same picture, pixel for
