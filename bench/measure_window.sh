@@ -8,7 +8,7 @@
 #
 # Usage: bench/measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S]
 #                                [--long-battle MINUTES] [--only NAMES] [--shots DIR]
-#                                [--before DIR]
+#                                [--before DIR] [--memory FILE]
 #   BUILD_DIR      a build of the project (run/irventa, run/ files, bin/irventa-bench and
 #                  bin/game_window_probe)
 #   --rounds N     rounds of the whole set (default 5)
@@ -20,6 +20,8 @@
 #   --shots DIR    a picture of each session's battle at its end, to see that each fought
 #   --before DIR   another build of the game measured in the same rounds, as "before" (its own
 #                  copy of its run files), for figures before and after a change
+#   --memory FILE  the long battle's seconds go to FILE, each with where the game's memory is
+#                  (resident, the allocator's blocks in use and kept free, the pixels held)
 #
 # The game's battles are fought by bin/irventa-bench: the game's own main, rules and libraries
 # with two additions (bench/battle/keep_alive.cpp): the ship's energy is put back after every
@@ -33,9 +35,9 @@
 # the device's pace, so loading and mixing are counted; only the sound card is missing.
 set -euo pipefail
 
-build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR]}
+build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR] [--memory FILE]}
 shift
-rounds=5 starts=3 seconds=20 long_battle=0 only= shots= before=
+rounds=5 starts=3 seconds=20 long_battle=0 only= shots= before= memory=
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
@@ -45,6 +47,7 @@ while [ $# -gt 0 ]; do
     --only) only=$2; shift 2 ;;
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
     --before) before=$(cd "$2" && pwd); shift 2 ;;
+    --memory) memory=$(realpath -m "$2"); shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -303,16 +306,27 @@ long_fight() {
   xdotool keyup space
 }
 
+# With --before, the build before fights its long battle too, after the game's, in the same run.
 if [ "$long_battle" != 0 ]; then
-  start_session game
-  xdotool key Return
-  sleep 1
-  first=$(($(wc -l <"$work/session.log") + 1))
-  seconds=$((long_battle * 60))
-  sample game long long_fight
-  check_seconds "$first" long
-  tail -n +"$first" "$work/session.log" |
-    awk '$1 == "bench" { n++; if ($5 == 2) f++ } END { printf "%d of %d seconds in battle\n", f, n }'
-  echo "the game after ${long_battle} minutes of battle: peak memory $(awk '/^VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$game_pid/status"), CPU $(awk '$2 == "long" { print $3 }' "$results") % (game), $(awk '$2 == "long+X" { print $3 }' "$results") % (game + X)"
-  stop_session
+  [ -n "$memory" ] && export IRVENTA_BENCH_MEMORY=1
+  long_names=(game)
+  [ -n "$before" ] && long_names+=(before)
+  for name in "${long_names[@]}"; do
+    start_session "$name"
+    xdotool key Return
+    sleep 1
+    first=$(($(wc -l <"$work/session.log") + 1))
+    seconds=$((long_battle * 60))
+    sample "$name" long long_fight
+    check_seconds "$first" long
+    tail -n +"$first" "$work/session.log" |
+      awk '$1 == "bench" { n++; if ($5 == 2) f++ } END { printf "%d of %d seconds in battle\n", f, n }'
+    if [ -n "$memory" ]; then
+      log=$memory
+      [ "$name" = before ] && log=$memory.before
+      tail -n +"$first" "$work/session.log" | grep '^bench second' >"$log"
+    fi
+    echo "$name after ${long_battle} minutes of battle: peak memory $(awk '/^VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$game_pid/status"), CPU $(awk -v n="$name" '$1 == n && $2 == "long" { print $3 }' "$results") % (game), $(awk -v n="$name" '$1 == n && $2 == "long+X" { print $3 }' "$results") % (game + X)"
+    stop_session
+  done
 fi

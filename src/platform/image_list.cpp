@@ -49,6 +49,7 @@ void ImageList::LoadFromFile(const std::string& path) {
 
 void ImageList::Assign(std::vector<Picture> pictures) {
   pictures_ = std::move(pictures);
+  looked_up_.assign(pictures_.size(), false);
   index_.clear();
   index_.reserve(pictures_.size());
   // Of two names equal but for case the first in the list is the one found.
@@ -57,17 +58,32 @@ void ImageList::Assign(std::vector<Picture> pictures) {
 
 void ImageList::Clear() {
   pictures_.clear();
+  looked_up_.clear();
   index_.clear();
 }
 
 const Picture& ImageList::Ready(std::size_t i) const {
-  ReadPixelsIfNeeded(pictures_[i]);
+  // Once read, the pixels are the surfaces' business: the window lets them go when its texture
+  // has them, and reading them again at each look-up would hold every picture twice.
+  if (!looked_up_[i]) {
+    ReadPixelsIfNeeded(pictures_[i]);
+    looked_up_[i] = true;
+  }
   return pictures_[i];
 }
 
 const std::vector<Picture>& ImageList::Pictures() const {
-  for (std::size_t i = 0; i < pictures_.size(); ++i) Ready(i);
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    ReadPixelsIfNeeded(pictures_[i]);
+    looked_up_[i] = true;
+  }
   return pictures_;
+}
+
+std::size_t ImageList::PixelBytesHeld() const {
+  std::size_t bytes = 0;
+  for (const Picture& p : pictures_) bytes += p.Rgba.capacity();
+  return bytes;
 }
 
 const Picture* ImageList::TryFind(std::string_view name) const {

@@ -23,8 +23,10 @@ class ImageList {
   void Assign(std::vector<Picture> pictures);
   void Clear();
 
-  // The picture of that name (1251), its pixels read. Throws Error "Image '<name>' not found",
-  // or the reading error of a file that changed since it was loaded.
+  // The picture of that name (1251). Its pixels are read at its first look-up, so a file that
+  // changed since it was loaded fails there; a window that later lets them go (its texture
+  // holds them) reads them again itself should it need them, not at every look-up. Throws
+  // Error "Image '<name>' not found", or the reading error.
   const Picture& Find(std::string_view name) const;
   // The same without throwing when missing: nullptr.
   const Picture* TryFind(std::string_view name) const;
@@ -32,6 +34,8 @@ class ImageList {
   // Every picture, every one's pixels read.
   const std::vector<Picture>& Pictures() const;
   std::size_t Count() const { return pictures_.size(); }
+  // The bytes of pixels the pictures hold in memory now (none read yet, or let go again).
+  std::size_t PixelBytesHeld() const;
 
  private:
   // Hash and equality of names without regard to case, so a look-up copies nothing.
@@ -43,10 +47,11 @@ class ImageList {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
   };
-  // The picture at that place with its pixels.
+  // The picture at that place, its pixels read if it was never looked up.
   const Picture& Ready(std::size_t i) const;
 
   std::vector<Picture> pictures_;
+  mutable std::vector<bool> looked_up_;                                      // by position
   std::unordered_map<std::string, std::size_t, NameHash, NameEqual> index_;  // name -> position
 };
 

@@ -236,8 +236,8 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyAsTheOffscreenSurface) {
 }
 
 // A picture of a list file is held once in the window: once its texture holds it, its pixels
-// are let go of, and read again from the file for a surface that needs them; a picture made in
-// memory keeps its pixels.
+// are let go of, not read again when it is looked up again, and read again from the file for a
+// surface that needs them; a picture made in memory keeps its pixels.
 TEST_F(SdlBackendTest, WindowHoldsAListsPictureOnceAndReadsItAgainWhenNeeded) {
   Picture red;
   red.Name = "red";
@@ -257,6 +257,8 @@ TEST_F(SdlBackendTest, WindowHoldsAListsPictureOnceAndReadsItAgainWhenNeeded) {
     EXPECT_EQ(s->Snapshot()[(11 * 642 + 11) * 4], 255);
     if (s == &backend->Draw()) {
       EXPECT_TRUE(picture.Rgba.empty());
+      // Looked up again (the sprites do it every frame), it is not read twice.
+      EXPECT_TRUE(list.Find("red").Rgba.empty());
     }
   }
   EXPECT_EQ(picture.Rgba.size(), 64u);  // read again for the offscreen surface
