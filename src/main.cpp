@@ -12,8 +12,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/session_bus.h"
 #include "files/hall_of_fame.h"
 #include "files/options.h"
 #include "platform/backend.h"
@@ -33,40 +35,55 @@ namespace {
 
 constexpr int Width = 642, Height = 450;
 
-// SDL opens its input method in the locale the environment names, and in a UTF-8 locale that
-// reads the whole UTF-8 compose table, thousands of lines and milliseconds of start-up, for
-// typing the game takes in plain ASCII only. While SDL starts, the environment says "C"; then
-// it is put back as it was (the caption is still written in the user's character set).
-class PlainLocaleWhileSdlStarts {
+// Variables of the environment set while SDL starts and put back as they were afterwards.
+class EnvironmentWhileSdlStarts {
  public:
-  PlainLocaleWhileSdlStarts() {
-    if (const char* all = std::getenv("LC_ALL")) saved_ = all;
-    had_ = std::getenv("LC_ALL") != nullptr;
-    setenv("LC_ALL", "C", 1);
+  EnvironmentWhileSdlStarts() {
+    // SDL opens its input method in the locale the environment names, and in a UTF-8 locale
+    // that reads the whole UTF-8 compose table, thousands of lines and milliseconds of
+    // start-up, for typing the game takes in plain ASCII only. While SDL starts, the
+    // environment says "C" (the caption is still written in the user's character set).
+    Set("LC_ALL", "C");
+    // SDL asks for the session bus; with none to be had, libdbus would fork only to find no
+    // dbus-launch to run. SDL goes on without the bus either way.
+    if (NoSessionBusCanBeHad(std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+                             std::getenv("XDG_RUNTIME_DIR"), std::getenv("PATH")))
+      Set("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus);
   }
-  ~PlainLocaleWhileSdlStarts() {
-    if (had_)
-      setenv("LC_ALL", saved_.c_str(), 1);
-    else
-      unsetenv("LC_ALL");
+  ~EnvironmentWhileSdlStarts() {
+    for (auto s = saved_.rbegin(); s != saved_.rend(); ++s)
+      if (s->had)
+        setenv(s->name, s->value.c_str(), 1);
+      else
+        unsetenv(s->name);
   }
 
  private:
-  bool had_ = false;
-  std::string saved_;
+  struct Saved {
+    const char* name;
+    bool had;
+    std::string value;
+  };
+  void Set(const char* name, const char* value) {
+    const char* was = std::getenv(name);
+    saved_.push_back({name, was != nullptr, was ? was : ""});
+    setenv(name, value, 1);
+  }
+  std::vector<Saved> saved_;
 };
 
 void Report(const std::string& what) {
   std::cerr << "Ирвента: " << what << '\n';
 }
 
-// The window, opened with SDL in the plain locale; a window that cannot open is reported and
-// null is returned. A player's directory that could not be made is said in the open window.
+// The window, opened with SDL in the plain locale (and without a session bus that cannot be had); a
+// window that cannot open is reported and null is returned. A player's directory that could not be
+// made is said in the open window.
 template <class Make>
 auto OpenWindow(Make make) {
   decltype(make()) backend;
   try {
-    PlainLocaleWhileSdlStarts plain;
+    EnvironmentWhileSdlStarts environment;
     backend = make();
   } catch (const std::exception& e) {
     Report(e.what());
