@@ -31,8 +31,9 @@
 # unchanged run/irventa.
 #
 # Sound: SDL's dummy audio driver for every SDL program (xgalaga: -nosound). The game still
-# opens its 26 channels and decodes its files, and the dummy device pulls the mixed sound at
-# the device's pace, so loading and mixing are counted; only the sound card is missing.
+# opens its 26 channels and decodes its files (the effects once the title is up), and the
+# dummy device pulls the mixed sound at the device's pace, so loading and mixing are counted;
+# only the sound card is missing.
 set -euo pipefail
 
 build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR] [--memory FILE]}
