@@ -6,9 +6,9 @@
 //      bench second S state G lives L frames F presents P pixels X
 //    so the measurement can prove the battle went on, frame after frame, to its end.
 //    With IRVENTA_BENCH_MEMORY=1 the line goes on with where the memory is, in KiB:
-//      ... rss R heap H kept K mapped M pixels X
-//    resident, the allocator's blocks in use, its free memory kept, its mapped blocks, and
-//    the list pictures' pixels held.
+//      ... rss R heap H kept K mapped M pixels X textures T
+//    resident, the allocator's blocks in use, its free memory kept, its mapped blocks, the
+//    list pictures' pixels held, and the window's textures of them.
 #include <malloc.h>
 
 #include <chrono>
@@ -75,8 +75,9 @@ void InstallBenchHooks(TForm1& form) {
                  static_cast<long long>(px - seen->pixels));
     if (seen->memory) {
       const struct mallinfo2 heap = mallinfo2();
-      std::fprintf(stderr, " rss %lld heap %zu kept %zu mapped %zu pixels %lld", ResidentKiB(),
-                   heap.uordblks / 1024, heap.fordblks / 1024, heap.hblkhd / 1024, PixelsKiB(form));
+      std::fprintf(stderr, " rss %lld heap %zu kept %zu mapped %zu pixels %lld textures %lld",
+                   ResidentKiB(), heap.uordblks / 1024, heap.fordblks / 1024, heap.hblkhd / 1024,
+                   PixelsKiB(form), static_cast<long long>(form.DXDraw1.TextureBytes() / 1024));
     }
     std::fputc('\n', stderr);
     seen->second = s;

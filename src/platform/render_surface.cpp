@@ -156,8 +156,48 @@ void RenderSurface::DropUnusedTextures() {
   });
 }
 
+void RenderSurface::KeepTexturesWithinBudget() {
+  // Only the window's pictures that can be read again; a picture drawn in this frame keeps its
+  // texture whatever it weighs.
+  struct Held {
+    CachedTexture* cached;
+    int64_t bytes;
+  };
+  std::vector<Held> older;
+  int64_t total = 0;
+  for (const std::weak_ptr<CachedTexture>& watched : evictable_) {
+    const std::shared_ptr<CachedTexture> cached = watched.lock();
+    if (!cached || !cached->texture || cached->last_used >= flips_ || cached->life.lock() != life_)
+      continue;
+    const int64_t bytes = int64_t{cached->width} * cached->height * 4;
+    older.push_back({cached.get(), bytes});
+    total += bytes;
+  }
+  if (total <= kTextureBudget) return;
+  // The longest unused go first.
+  std::sort(older.begin(), older.end(),
+            [](const Held& a, const Held& b) { return a.cached->last_used < b.cached->last_used; });
+  for (const Held& held : older) {
+    if (total <= kTextureBudget) break;
+    SDL_DestroyTexture(held.cached->texture);
+    held.cached->texture = nullptr;
+    total -= held.bytes;
+  }
+}
+
+int64_t RenderSurface::TextureBytes() const {
+  int64_t bytes = 0;
+  for (const std::weak_ptr<CachedTexture>& watched : evictable_)
+    if (const std::shared_ptr<CachedTexture> cached = watched.lock(); cached && cached->texture)
+      bytes += int64_t{cached->width} * cached->height * 4;
+  return bytes;
+}
+
 void RenderSurface::CountPresent(const Changed& changed) {
-  if (release_pixels_ && flips_ % 50 == 0) DropUnusedTextures();
+  if (release_pixels_ && flips_ % 50 == 0) {
+    DropUnusedTextures();
+    KeepTexturesWithinBudget();
+  }
   if (!changed.Any()) return;
   ++presents_;
   if (changed.all) {
@@ -363,6 +403,7 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   cached->opaque = opaque;
   cached->width = picture.Width;
   cached->height = picture.Height;
+  if (release_pixels_ && picture.Source) KeepTexturesWithinBudget();
   return cached;
 }
 

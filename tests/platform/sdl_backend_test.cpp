@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/detail/render_surface.h"
 #include "platform/detail/renderer_choice.h"
 #include "platform/dxg.h"
 #include "platform/error.h"
@@ -296,6 +297,55 @@ TEST_F(SdlBackendTest, WindowGivesUpTexturesItHasNotDrawnForTenSeconds) {
   EXPECT_THROW(frame(true), Error);  // red's texture is gone, and its file with it
   frame(false);                      // blue was drawn all along
   EXPECT_EQ(window.Snapshot()[2], 255);
+}
+
+// Beyond those of the frame being drawn, the window holds its textures up to a budget: an
+// animation played once gives back its oldest pictures as the next ones come (drawn again,
+// they are read anew and give the same pixels), while a frame that needs more than the budget
+// keeps all of its own.
+TEST_F(SdlBackendTest, WindowHoldsTexturesNotInTheFrameUpToABudget) {
+  constexpr int kSide = 200, kFrames = 12;  // 160 000 bytes a texture, 1.9 MB in all
+  static_assert(int64_t{kSide} * kSide * 4 * kFrames > 3 * detail::kTextureBudget / 2);
+  std::vector<Picture> frames(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    frames[i].Name = "frame" + std::to_string(i);
+    frames[i].Width = frames[i].Height = kSide;
+    for (int p = 0; p < kSide * kSide; ++p)
+      frames[i].Rgba.insert(frames[i].Rgba.end(), {static_cast<uint8_t>(20 * i), 7, 9, 255});
+  }
+  const std::string path = (dir / "list.dxg").string();
+  WriteDxgFile(path, frames);
+  ImageList list;
+  list.LoadFromFile(path);
+  auto backend = CreateSdlBackend(642, 450);
+  Surface& window = backend->Draw();
+  auto show = [&](std::initializer_list<int> which) {
+    window.Fill(0);
+    for (int i : which)
+      window.DrawPicture(list.Find("frame" + std::to_string(i)), 4 * i, 0, kSide, kSide, 0);
+    window.Flip();
+    return window.Snapshot();
+  };
+  const auto first = show({0});
+  for (int i = 1; i < kFrames; ++i) {
+    show({i});
+    EXPECT_LE(window.TextureBytes(), detail::kTextureBudget + kSide * kSide * 4);
+  }
+  const auto again = show({0});  // read anew from the file
+  EXPECT_TRUE(SameColours(first, again));
+  EXPECT_EQ(again[(10 * 642 + 10) * 4], 0);  // frame0's red
+  // One frame drawing them all holds them all, and draws each.
+  show({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  EXPECT_EQ(window.TextureBytes(), int64_t{kSide} * kSide * 4 * kFrames);
+  std::filesystem::remove(path);
+  const auto all = show({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  EXPECT_EQ(all[(10 * 642 + 4 * 11 + 10) * 4], 220);
+  EXPECT_EQ(all[(10 * 642 + 2) * 4], 0);
+  // Within a second of frames the longest unused are given back; their file is gone, so
+  // drawing one of them fails as a missing file does.
+  for (int i = 0; i < 50; ++i) show({11});
+  EXPECT_LE(window.TextureBytes(), detail::kTextureBudget + kSide * kSide * 4);
+  EXPECT_THROW(show({0}), Error);
 }
 
 // The window does not draw or show again a frame the same as the one it shows; every frame

@@ -19,6 +19,12 @@ struct CachedTexture;
 // draws exactly as the window does.
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// The window's textures of pictures that can be read again, beyond those of the frame being
+// drawn, are held up to this many bytes. A battle's pictures all fit, so it never makes one
+// twice; an animation played once (the flight home's 32 frames) or a screen left behind gives
+// its textures back as the next ones come.
+constexpr int64_t kTextureBudget = int64_t{1} << 20;
+
 // What a frame changed on the back surface: nothing, some boxes, or the whole of it.
 struct Changed {
   bool all = false;
@@ -38,6 +44,7 @@ class RenderSurface : public Surface {
   int64_t FlipCount() const override { return flips_; }
   int64_t PresentCount() const override { return presents_; }
   int64_t PixelsPresented() const override { return pixels_presented_; }
+  int64_t TextureBytes() const override;
 
  protected:
   // Takes the renderer; the subclass owns whatever it renders to.
@@ -55,11 +62,14 @@ class RenderSurface : public Surface {
   // pixels are those a full redraw gives, and a repeated frame changes nothing.
   Changed RenderFrame(bool skip_repeat);
   // Counts a frame that changed the picture, and its pixels; every second of frames, gives up
-  // the textures unused for a while (see DropUnusedTextures).
+  // the textures unused for a while and those beyond the budget (see below).
   void CountPresent(const Changed& changed);
   // The textures of pictures that can be read again from their files, not drawn for ten
   // seconds, are destroyed (the window only); a picture drawn again gets a new one.
   void DropUnusedTextures();
+  // Those textures not drawn in this frame are held up to kTextureBudget bytes: beyond it the
+  // longest unused are destroyed.
+  void KeepTexturesWithinBudget();
   // Whether frames are drawn in full (the start) or only where they changed.
   void DrawChangedBoxesOnly(bool on) { changed_only_ = on; }
   // Whether a picture's pixels are let go of once its texture holds them (the window: the
