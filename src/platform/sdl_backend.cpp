@@ -1,6 +1,9 @@
 // The game's window over SDL2: the event loop, the timers on the wall clock, the drawing
 // surface, the keyboard and the sound device.
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -265,6 +268,17 @@ class LoopClock : public Clock {
   bool holding_ = false;
 };
 
+// A picture's pixels and its texture come and go in blocks of a hundred kilobytes and more as
+// screens change. Left to itself glibc raises its thresholds once the first such block is
+// freed, and from then on keeps every freed one in the heap; fixed, each is taken from the
+// system and given back when freed, and so is the free top of the heap.
+void GiveBackLargeBlocks() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 enum class LoopMode { Play, Record, Replay };
 
 class SdlBackend : public DrivenBackend {
@@ -272,6 +286,7 @@ class SdlBackend : public DrivenBackend {
   SdlBackend(int width, int height, WindowMode window, LoopMode mode, LoopObserver* recorder)
       : mode_(mode), recorder_(recorder), scheduler_(clock_), window_mode_(window) {
     clock_.Hold(mode_ != LoopMode::Play);
+    GiveBackLargeBlocks();
     // SIGTERM and SIGINT are ours (quit_), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
