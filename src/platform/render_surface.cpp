@@ -16,6 +16,11 @@ struct CachedTexture {
   std::weak_ptr<SDL_Renderer*> life;
   SDL_Texture* texture = nullptr;
   bool opaque = false;  // every alpha of the picture is 255
+  // A streaming texture of the software renderer whose pixels read back as they were given
+  // (its surface's, which stay where they are while it lives): drawn upright at its own size,
+  // it is blended from them straight into the surface's pixels.
+  const uint8_t* texels = nullptr;
+  int texel_pitch = 0;
   int width = 0, height = 0;
   int64_t last_used = 0;  // the flip count when it was last drawn
   ~CachedTexture() {
@@ -31,6 +36,34 @@ bool IsOpaque(const std::vector<uint8_t>& rgba) {
   for (size_t i = 3; i < rgba.size(); i += 4)
     if (rgba[i] != 0xFF) return false;
   return true;
+}
+
+// One row of 32-bit pixels blended over another as SDL's software blit blends them: a
+// transparent pixel leaves what lies beneath, an opaque one replaces it, and between the two
+// every channel is c = (s * a >> 8) + (d * (255 - a) >> 8), the alpha's own taking s * 255.
+void BlendRow(const Uint32* src, Uint32* dst, int width) {
+  for (int x = 0; x < width; ++x) {
+    const Uint32 s = src[x];
+    const Uint32 a = s >> 24;
+    if (a == 0) continue;
+    if (a == 0xFF) {
+      dst[x] = s;
+      continue;
+    }
+    const Uint32 d = dst[x], na = 0xFF - a;
+    const Uint32 rb =
+        (((s & 0xFF00FF) * a >> 8) & 0xFF00FF) + (((d & 0xFF00FF) * na >> 8) & 0xFF00FF);
+    const Uint32 g = (((s & 0xFF00) >> 8) * a >> 8) + (((d & 0xFF00) >> 8) * na >> 8);
+    const Uint32 alpha = (a * 0xFF >> 8) + ((d >> 24) * na >> 8);
+    dst[x] = (alpha << 24) | rb | (g << 8);
+  }
+}
+
+// The surface's pixels can take a picture straight: 32 bits, red, green and blue where the
+// pictures have them.
+bool DirectlyDrawable(const SDL_Surface* pixels) {
+  return pixels && pixels->format->BytesPerPixel == 4 && pixels->format->Rmask == 0xFF0000 &&
+         pixels->format->Gmask == 0xFF00 && pixels->format->Bmask == 0xFF;
 }
 }  // namespace
 
@@ -67,6 +100,7 @@ void RenderSurface::Fill(uint32_t rgb) {
 }
 
 void RenderSurface::FillNow(uint32_t rgb) {
+  queued_ = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
   SDL_RenderClear(renderer_);
@@ -115,13 +149,14 @@ Changed RenderSurface::RenderFrame(bool skip_repeat) {
     const Uint32 fill = pixels ? SDL_MapRGBA(pixels->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
                                              rgb & 0xFF, 0xFF)
                                : 0;
+    const bool direct = DirectlyDrawable(pixels);
     for (size_t b = 0; b < changed.boxes.size(); ++b) {
       const SDL_Rect& box = changed.boxes[b];
       SDL_RenderSetClipRect(renderer_, &box);
       if (pixels && pixels->format->BytesPerPixel == 4) {
         // Cleared in place: SDL's fill streams past the cache, and the pictures drawn next
         // into the box would read it all back.
-        SDL_RenderFlush(renderer_);
+        Flush();
         for (int y = box.y; y < box.y + box.h; ++y)
           std::fill_n(reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels->pixels) +
                                                 static_cast<size_t>(y) * pixels->pitch) +
@@ -132,7 +167,8 @@ Changed RenderSurface::RenderFrame(bool skip_repeat) {
         SDL_SetRenderDrawColor(renderer_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
         SDL_RenderFillRect(renderer_, &box);
       }
-      for (uint32_t i : scratch_box_steps_[b]) Render(pending_[i]);
+      for (uint32_t i : scratch_box_steps_[b])
+        if (!direct || !DrawDirect(pending_[i], box, pixels)) Render(pending_[i]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
@@ -297,10 +333,8 @@ bool RenderSurface::ChangedBoxes(std::vector<SDL_Rect>& boxes) const {
     return false;
   // A picture stretched into a box of another size is sampled from where its clipped part
   // starts, so drawn in pieces it could come out a pixel apart: such a frame is drawn whole.
-  for (size_t i = 1; i < pending_.size(); ++i) {
-    const auto* cached = static_cast<const CachedTexture*>(pending_[i].texture.get());
-    if (pending_[i].box.w != cached->width || pending_[i].box.h != cached->height) return false;
-  }
+  for (size_t i = 1; i < pending_.size(); ++i)
+    if (pending_[i].stretched) return false;
   boxes.clear();
   auto mark = [&](const Step& step) {
     const SDL_Rect r = Reach(step);
@@ -335,8 +369,33 @@ bool RenderSurface::ChangedBoxes(std::vector<SDL_Rect>& boxes) const {
   return area * 10 <= static_cast<int64_t>(width_) * height_ * 6;
 }
 
+void RenderSurface::Flush() {
+  if (!queued_) return;
+  SDL_RenderFlush(renderer_);
+  queued_ = false;
+}
+
+bool RenderSurface::DrawDirect(const Step& step, const SDL_Rect& clip, SDL_Surface* pixels) {
+  if (!step.texels) return false;
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&step.box, &clip, &area)) return true;
+  // What the renderer still holds goes first, so the steps keep their order.
+  Flush();
+  const uint8_t* from =
+      step.texels + (area.y - step.box.y) * step.texel_pitch + (area.x - step.box.x) * 4;
+  auto* to = static_cast<uint8_t*>(pixels->pixels) + area.y * pixels->pitch + area.x * 4;
+  for (int y = 0; y < area.h; ++y, from += step.texel_pitch, to += pixels->pitch) {
+    if (step.opaque)
+      std::memcpy(to, from, static_cast<size_t>(area.w) * 4);
+    else
+      BlendRow(reinterpret_cast<const Uint32*>(from), reinterpret_cast<Uint32*>(to), area.w);
+  }
+  return true;
+}
+
 void RenderSurface::Render(const Step& step) {
   if (!step.texture) return FillNow(step.fill);
+  queued_ = true;
   const auto* cached = static_cast<const CachedTexture*>(step.texture.get());
   SDL_Texture* texture = cached->texture;
   // An opaque picture upright covers its box whole and is copied, not blended (the title, the
@@ -364,8 +423,12 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   if (picture.Width <= 0 || picture.Height <= 0 ||
       picture.Rgba.size() != static_cast<size_t>(picture.Width) * picture.Height * 4)
     return nullptr;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_STATIC,
-                                           picture.Width, picture.Height);
+  // Drawing changed boxes, the software renderer's textures are streaming ones: the same
+  // pixels in memory, which an upright picture is blended from straight into the surface.
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, kTargetFormat,
+                        changed_only_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                        picture.Width, picture.Height);
   if (!texture) throw Error(std::string("Cannot make a texture: ") + SDL_GetError());
   const int pitch = picture.Width * 4;
   const bool opaque = IsOpaque(picture.Rgba);
@@ -383,6 +446,16 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
        SDL_ConvertPixels(picture.Width, picture.Height, SDL_PIXELFORMAT_ABGR8888,
                          picture.Rgba.data(), pitch, kTargetFormat, converted, pitch) != 0) ||
       SDL_UpdateTexture(texture, nullptr, converted, pitch) != 0;
+  // Only pixels that read back as they went in are blended straight from the texture.
+  void* texels = nullptr;
+  int texel_pitch = 0;
+  if (!failed && changed_only_ && SDL_LockTexture(texture, nullptr, &texels, &texel_pitch) == 0) {
+    if (texel_pitch < pitch || std::memcmp(texels, converted, picture.Rgba.size()) != 0)
+      texels = nullptr;
+    SDL_UnlockTexture(texture);
+  } else {
+    texels = nullptr;
+  }
   if (release) std::vector<uint8_t>().swap(picture.Rgba);
   if (failed) {
     const std::string why = SDL_GetError();
@@ -401,6 +474,8 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
   cached->texture = texture;
   cached->last_used = flips_;
   cached->opaque = opaque;
+  cached->texels = static_cast<const uint8_t*>(texels);
+  cached->texel_pitch = texel_pitch;
   cached->width = picture.Width;
   cached->height = picture.Height;
   if (release_pixels_ && picture.Source) KeepTexturesWithinBudget();
@@ -409,9 +484,16 @@ const CachedTexture* RenderSurface::TextureOf(const Picture& picture) {
 
 void RenderSurface::DrawPicture(const Picture& picture, int x, int y, int w, int h, int rotation) {
   // The texture is made now, so a picture that cannot become one fails in the draw call.
-  if (!TextureOf(picture) || w <= 0 || h <= 0) return;
-  pending_.push_back(
-      Step{picture.Texture, SDL_Rect{x, y, w, h}, ((rotation % 256) + 256) % 256, 0});
+  const CachedTexture* cached = TextureOf(picture);
+  if (!cached || w <= 0 || h <= 0) return;
+  Step step{picture.Texture, SDL_Rect{x, y, w, h}, ((rotation % 256) + 256) % 256, 0};
+  step.stretched = w != cached->width || h != cached->height;
+  step.opaque = cached->opaque;
+  if (step.turn == 0 && !step.stretched && cached->texels) {
+    step.texels = cached->texels;
+    step.texel_pitch = cached->texel_pitch;
+  }
+  pending_.push_back(std::move(step));
 }
 
 void ShowPicture(SDL_Renderer* renderer, SDL_Texture* picture, int picture_w, int picture_h) {

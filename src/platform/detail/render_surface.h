@@ -91,10 +91,21 @@ class RenderSurface : public Surface {
     SDL_Rect box;
     int turn;       // 0 to 255
     uint32_t fill;  // 0xRRGGBB
+    // Of the picture, so that drawing the frame need not look at the texture again.
+    bool stretched = false;  // into a box of another size than its own
+    bool opaque = false;
+    // Upright at its own size and readable: the texture's pixels, drawn straight from.
+    const uint8_t* texels = nullptr;
+    int texel_pitch = 0;
     bool operator==(const Step& other) const;
   };
   const CachedTexture* TextureOf(const Picture& picture);
   void Render(const Step& step);
+  // Draws an upright picture at its own size straight into the pixels, within the clip, as
+  // the renderer would; false when the renderer must draw it.
+  bool DrawDirect(const Step& step, const SDL_Rect& clip, SDL_Surface* pixels);
+  // Lets the renderer draw what it was given, before the pixels are touched directly.
+  void Flush();
   // The pixels a step may touch, inside the surface (a turned picture reaches past its box).
   SDL_Rect Reach(const Step& step) const;
   // The boxes where the pending frame and the drawn one may differ; false when the frame is
@@ -104,6 +115,7 @@ class RenderSurface : public Surface {
   // For each of the boxes, the steps that reach into it, in drawing order.
   void StepsOfBoxes(const std::vector<SDL_Rect>& boxes, const std::vector<SDL_Rect>& reach);
   bool changed_only_ = false;
+  bool queued_ = false;  // the renderer may hold steps not yet drawn
   // Lets go of a picture's pixels once its texture holds them, when they can be read again.
   bool release_pixels_ = false;
   // Kept from frame to frame, so that a frame allocates nothing.
