@@ -69,6 +69,12 @@ QuitSignals::~QuitSignals() {
   pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
 }
 
+void QuitSignals::DrainWake() {
+  char drained[64];
+  while (wake_[0] >= 0 && read(wake_[0], drained, sizeof drained) > 0) {
+  }
+}
+
 void QuitSignals::Watch() {
   for (;;) {
     int signal = 0;
@@ -128,9 +134,7 @@ void QuitSignals::ShowErrorBox(const std::string& caption, const std::string& te
   while (!box->closed) {
     pollfd wait{wake_[0], POLLIN, 0};
     poll(&wait, wake_[0] >= 0 ? 1 : 0, 100);
-    char drained[64];
-    while (wake_[0] >= 0 && read(wake_[0], drained, sizeof drained) > 0) {
-    }
+    DrainWake();
     if (!requested_ || box->thread == 0) continue;
     for (pid_t child : ChildrenOf(box->thread)) kill(child, SIGKILL);
     if (++waited_after_quit > 30) {

@@ -1,6 +1,7 @@
 // The game's window over SDL2: the event loop, the timers on the wall clock, the drawing
 // surface, the keyboard and the sound device.
 #include <SDL.h>
+#include <poll.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -16,6 +17,7 @@
 #include "platform/detail/render_surface.h"
 #include "platform/detail/renderer_choice.h"
 #include "platform/detail/sdl_sound.h"
+#include "platform/detail/x11_wait.h"
 #include "platform/error.h"
 #include "platform/keymap.h"
 
@@ -32,6 +34,9 @@ static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A &&
 
 // The longest the loop sleeps with no timer due; events wake it at once anyway.
 constexpr int kIdleWaitMs = 500;
+// With no pad there, how often the loop reads the events all the same (SDL looks for new pads
+// as it reads them).
+constexpr int64_t kPadSearchMs = 100;
 
 // True when the renderer draws with OpenGL done in software (llvmpipe and its kin): such a
 // "accelerated" renderer costs a whole core, where SDL's own software renderer is cheap.
@@ -317,6 +322,7 @@ class SdlBackend : public DrivenBackend {
       throw Error("Cannot open the window: " + why);
     }
     surface_ = std::make_unique<WindowSurface>(window_, width, height, window.Smooth);
+    x_display_ = detail::X11DisplayOf(window_);
     if (const char* report = SDL_getenv("IRVENTA_SHOW_RENDERER"); report && *report)
       std::cerr << "renderer: " << surface_->RendererName()
                 << (surface_->Direct() ? ", changed boxes drawn into the window" : "") << '\n';
@@ -381,11 +387,7 @@ class SdlBackend : public DrivenBackend {
       RunBatch();
       if (closed_) break;
       ReadWaitingSamples(clock_.WallMs() + WaitMs());
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, WaitMs())) {
-        Handle(event);
-        while (!closed_ && SDL_PollEvent(&event)) Handle(event);
-      }
+      WaitAndHandleEvents();
     }
     SDL_StopTextInput();
     SDL_HideWindow(window_);
@@ -422,6 +424,38 @@ class SdlBackend : public DrivenBackend {
   bool Interrupted() const override { return interrupted_; }
 
  private:
+  // Waits until the next due timer or an event, and handles what came. On X11 the loop sleeps
+  // on the X connection itself and reads the events once: SDL's own wait reads them twice
+  // before it sleeps and once more after. A turn that only timed out reads nothing, unless a
+  // pad is there or a tenth of a second has gone by since the last reading (a pad plugged in
+  // is found then).
+  void WaitAndHandleEvents() {
+    SDL_Event event;
+    if (x_display_) {
+      const int wait_ms = WaitMs();
+      bool read = !pads_.empty() || clock_.WallMs() - last_read_ms_ >= kPadSearchMs;
+      // Events Xlib or SDL already hold (read while the frame was sent) are not waited for.
+      if (wait_ms == 0 || detail::X11HasQueuedEvents(x_display_) ||
+          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        read = true;
+      } else {
+        detail::X11Flush(x_display_);
+        pollfd fds[2] = {{detail::X11Socket(x_display_), POLLIN, 0}, {quit_.WakeFd(), POLLIN, 0}};
+        const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait_ms);
+        if (ready != 0) read = true;
+        if (fds[1].revents & POLLIN) quit_.DrainWake();
+      }
+      if (!read) return;
+      last_read_ms_ = clock_.WallMs();
+      while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+      return;
+    }
+    if (SDL_WaitEventTimeout(&event, WaitMs())) {
+      Handle(event);
+      while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+    }
+  }
+
   // Until the next due timer, never less than a millisecond unless one is due now.
   int WaitMs() const {
     const std::optional<int64_t> due = scheduler_.NextDue();
@@ -667,6 +701,8 @@ class SdlBackend : public DrivenBackend {
   WindowMode window_mode_;
   std::vector<SDL_Keycode> swallowed_;  // window keys whose key-up is still to come
   bool pads_started_ = false;
+  void* x_display_ = nullptr;  // the X connection the loop waits on, when SDL's is one
+  int64_t last_read_ms_ = 0;   // when the events were last read
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   PadInput pad_input_;
   SDL_Window* window_ = nullptr;

@@ -22,6 +22,10 @@ class QuitSignals {
   QuitSignals& operator=(const QuitSignals&) = delete;
 
   bool Requested() const { return requested_; }
+  // Readable once a quit is requested (or a box has closed); -1 without it. Whoever waits on it
+  // reads it empty with DrainWake.
+  int WakeFd() const { return wake_[0]; }
+  void DrainWake();
 
   // Shows a modal error box and waits until the player closes it or a quit is requested; then
   // the box is taken down. The wait holds the event loop, as a modal box does.
