@@ -10,8 +10,10 @@
 namespace platform {
 namespace {
 
-// A picture of w x h with a pattern, so a pixel off by one shows; `alpha` 255 is opaque.
-Picture Pattern(int w, int h, uint8_t alpha, uint8_t seed) {
+// A picture of w x h with a pattern, so a pixel off by one shows; `alpha` 255 is opaque, and
+// kEveryAlpha gives its pixels every alpha from 0 to 255 in turn.
+constexpr int kEveryAlpha = -1;
+Picture Pattern(int w, int h, int alpha, uint8_t seed) {
   Picture p;
   p.Name = "p" + std::to_string(seed);
   p.Width = w;
@@ -22,7 +24,9 @@ Picture Pattern(int w, int h, uint8_t alpha, uint8_t seed) {
       p.Rgba.push_back(static_cast<uint8_t>(seed * 37 + x * 11));
       p.Rgba.push_back(static_cast<uint8_t>(seed * 91 + y * 7));
       p.Rgba.push_back(static_cast<uint8_t>(x * y + seed));
-      p.Rgba.push_back(rim && alpha != 255 ? 0 : alpha);
+      p.Rgba.push_back(static_cast<uint8_t>(alpha == kEveryAlpha  ? x + y * w
+                                            : rim && alpha != 255 ? 0
+                                                                  : alpha));
     }
   return p;
 }
@@ -68,11 +72,23 @@ TEST(FrameDrawingTest, ChangedBoxesGiveThePixelsOfWholeFrames) {
       {true, 0x203040, {{3, 0, 0, 642, 450, 0}, {1, 51, 60, 9, 7, 0}, {1, 52, 61, 9, 7, 128}}},
       {true, 0x203040, {{3, 0, 0, 642, 450, 0}, {1, 51, 60, 18, 14, 0}}},  // stretched
       {true, 0x203040, {{3, 0, 0, 642, 450, 0}, {1, 51, 60, 9, 7, 0}}},
+      // Every alpha over the fill and over other pictures, cut by the edges of the boxes.
+      {true, 0x203040, {{3, 0, 0, 642, 450, 0}, {4, 100, 100, 16, 16, 0}}},
+      {true,
+       0x203040,
+       {{3, 0, 0, 642, 450, 0},
+        {4, 103, 101, 16, 16, 0},
+        {0, 110, 95, 24, 16, 0},
+        {4, 112, 99, 16, 16, 0},
+        {4, 634, 444, 16, 16, 0}}},
+      {true, 0x102030, {{4, 300, 300, 16, 16, 0}, {1, 305, 306, 9, 7, 0}}},
+      {true, 0x102030, {{4, 301, 300, 16, 16, 0}, {4, 306, 304, 16, 16, 0}}},
   };
   // Each surface keeps its own copies: a picture holds the texture of one surface at a time.
   auto pictures = [] {
     return std::vector<Picture>{Pattern(24, 16, 255, 1), Pattern(9, 7, 200, 2),
-                                Pattern(48, 48, 255, 3), Pattern(642, 450, 255, 4)};
+                                Pattern(48, 48, 255, 3), Pattern(642, 450, 255, 4),
+                                Pattern(16, 16, kEveryAlpha, 5)};
   };
   std::vector<Picture> whole_pictures = pictures(), boxes_pictures = pictures();
   auto whole = CreateSoftwareSurface(642, 450, FrameDrawing::Whole);
