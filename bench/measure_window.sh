@@ -3,17 +3,20 @@
 # Linux player would pick instead (whichever of xgalaga, xgalaga++, kobodeluxe and starfighter
 # are installed from Debian): start-up to the first picture, CPU in the menu and in a
 # sustained battle with the X server's share beside it, peak memory and the shared libraries
-# mapped. Interleaved: every round measures every program once, so a load that comes and goes
+# mapped; for the game, the time from a key in the menu to the changed picture, and the rates
+# and steadiness of its logic and frame timers in the menu and in battle. Interleaved: every round measures every program once, so a load that comes and goes
 # on the machine falls on all of them alike; each figure is the median over the rounds.
 #
 # Usage: bench/measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S]
-#                                [--long-battle MINUTES] [--only NAMES] [--shots DIR]
-#                                [--before DIR] [--memory FILE]
+#                                [--presses N] [--long-battle MINUTES] [--only NAMES]
+#                                [--shots DIR] [--before DIR] [--memory FILE]
 #   BUILD_DIR      a build of the project (run/irventa, run/ files, bin/irventa-bench and
 #                  bin/game_window_probe)
 #   --rounds N     rounds of the whole set (default 5)
 #   --starts N     start-ups of each program in each round (default 3: 15 over 5 rounds)
 #   --seconds S    how long each CPU sample runs (default 20)
+#   --presses N    keys pressed in the menu in each round, each timed to the changed picture
+#                  (default 10: 50 over 5 rounds; 0: none)
 #   --long-battle M  afterwards the game alone fights M minutes and its peak memory is read
 #   --only NAMES   measure only these, with commas between (game, before, xgalaga, xgalaga++,
 #                  kobodeluxe, starfighter)
@@ -30,20 +33,30 @@
 # than 45 frames presented, another state than the battle, or a ship lost. Start-up is the
 # unchanged run/irventa.
 #
+# The key in the menu: bin/game_window_probe starts run/irventa, and once its menu has settled
+# presses Down and Up in turn through XTest, each timed from the press sent to the X server to
+# the first changed picture of the window (median and p90 over the presses of every round). The
+# peers' menus have no marker that a key moves without an animation of its own beside it, so
+# they are not timed. The timers: bench/battle/timer_log.cpp writes every tick of the logic
+# step and of the frame with its interval on the steady clock, and the menu and battle samples
+# take their own ticks: ticks per second, and the p99 of |interval - due|. A build given to
+# --before whose bench binary writes no ticks gets "-" there.
+#
 # Sound: SDL's dummy audio driver for every SDL program (xgalaga: -nosound). The game still
 # opens its 26 channels and decodes its files (the effects once the title is up), and the
 # dummy device pulls the mixed sound at the device's pace, so loading and mixing are counted;
 # only the sound card is missing.
 set -euo pipefail
 
-build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR] [--memory FILE]}
+build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--presses N] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR] [--memory FILE]}
 shift
-rounds=5 starts=3 seconds=20 long_battle=0 only= shots= before= memory=
+rounds=5 starts=3 seconds=20 presses=10 long_battle=0 only= shots= before= memory=
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --starts) starts=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --presses) presses=$2; shift 2 ;;
     --long-battle) long_battle=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
@@ -64,11 +77,13 @@ for t in Xvfb xdotool; do
 done
 
 # Each program: how it starts, the keys from its menu into a battle, its fire key, and whether
-# its window names its pid. Peers that are not installed are left out.
-declare -A start_cmd session_cmd battle_keys fire_key
+# its window names its pid. Peers that are not installed are left out. The game's: the keys
+# that move its menu's marker, and the file its bench binary writes its timers' ticks to.
+declare -A start_cmd session_cmd battle_keys fire_key menu_keys ticks
 names=(game)
 start_cmd[game]=$game
-session_cmd[game]=$bench_game
+session_cmd[game]="env IRVENTA_BENCH_TIMERS=TICKS_game $bench_game"
+menu_keys[game]=Down,Up
 battle_keys[game]="Return"
 fire_key[game]=space
 add_peer() {  # add_peer NAME BINARY "ARGS" "KEYS" FIRE
@@ -85,7 +100,8 @@ if [ -n "$before" ]; then
   done
   names+=(before)
   start_cmd[before]="env --chdir=RUN_BEFORE $before/run/irventa"
-  session_cmd[before]="env --chdir=RUN_BEFORE $before/bin/irventa-bench"
+  session_cmd[before]="env --chdir=RUN_BEFORE IRVENTA_BENCH_TIMERS=TICKS_before $before/bin/irventa-bench"
+  menu_keys[before]=Down,Up
   battle_keys[before]="Return"
   fire_key[before]=space
 fi
@@ -120,6 +136,10 @@ if [ -n "$before" ]; then
   start_cmd[before]=${start_cmd[before]/RUN_BEFORE/$work/run-before}
   session_cmd[before]=${session_cmd[before]/RUN_BEFORE/$work/run-before}
 fi
+for n in game before; do
+  ticks[$n]=$work/ticks-$n.txt
+  [ -n "${session_cmd[$n]:-}" ] && session_cmd[$n]=${session_cmd[$n]/TICKS_$n/${ticks[$n]}}
+done
 cd "$work/run"
 start_own_xvfb "$work/xvfb.log" || exit 1
 export SDL_AUDIODRIVER=dummy
@@ -153,6 +173,16 @@ startups() {  # startups NAME
   done
 }
 
+# The key in the menu: one more start, and the presses of the round timed in its menu.
+key_presses() {  # key_presses NAME
+  local out
+  [ -n "${menu_keys[$1]:-}" ] && [ "$presses" -gt 0 ] || return 0
+  # shellcheck disable=SC2086
+  out=$(HOME=$(home_of "$1") "$probe" --timeout 10 --keys "$presses" "${menu_keys[$1]}" \
+    ${start_cmd[$1]} 2>>"$work/probe.log") || true
+  awk -v n="$1" '$1 == "key" { print n, ($3 == "none" ? "key-none 1" : "key " $3) }' <<<"$out" >>"$results"
+}
+
 start_session() {  # start_session NAME
   # shellcheck disable=SC2086
   # In a process group of its own, so that whatever it starts ends with it.
@@ -181,12 +211,15 @@ stop_session() {
   game_pid=
 }
 
+# The wall-clock span of each sample of the session, for the timers' ticks in it.
+declare -A span
 sample() {  # sample NAME WHAT COMMAND...: game and X server CPU while the command runs
   local name=$1 what=$2 g0 x0 t0 g1 x1 t1
   shift 2
   g0=$(cpu_ticks "$game_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$(now)
   "$@"
   g1=$(cpu_ticks "$game_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$(now)
+  span[$what]="$t0 $t1"
   record "$name" "$what" "$(percent "$g0" "$g1" "$t0" "$t1")"
   record "$name" "$what+X" "$(awk -v a="$(percent "$g0" "$g1" "$t0" "$t1")" \
     -v b="$(percent "$x0" "$x1" "$t0" "$t1")" 'BEGIN { printf "%.2f", a + b }')"
@@ -224,6 +257,22 @@ check_seconds() {  # check_seconds FIRST_LINE battle|long
   fi
 }
 
+# The timers in one sample: each timer's ticks per second, and the p99 of |interval - due| of
+# its intervals (none for a timer that did not run: the logic is off in the menu).
+timer_rows() {  # timer_rows NAME menu|battle
+  local t0 t1 kind off
+  [ -s "${ticks[$1]}" ] || return 0
+  read -r t0 t1 <<<"${span[$2]}"
+  for kind in logic frame; do
+    off=$(awk -v k="$kind" -v t0="$t0" -v t1="$t1" \
+      '$1 == k && $2 >= t0 && $2 <= t1 { d = $3 - $4; print d < 0 ? -d : d }' "${ticks[$1]}" | sort -g)
+    record "$1" "$kind-$2" "$(awk -v n="$(grep -c . <<<"$off")" -v t0="$t0" -v t1="$t1" \
+      'BEGIN { printf "%.3f", n / (t1 - t0) }')"
+    [ -n "$off" ] && record "$1" "$kind-$2-p99" "$(awk '{ a[NR] = $1 }
+      END { r = int(0.99 * NR); if (r < 0.99 * NR) r++; printf "%.3f", a[r] }' <<<"$off")"
+  done
+}
+
 session() {  # session NAME ROUND
   local name=$1 first k
   start_session "$name"
@@ -241,6 +290,8 @@ session() {  # session NAME ROUND
   record "$name" peak "$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status")"
   record "$name" libraries "$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$game_pid/maps" | sort -u | wc -l)"
   stop_session
+  [ -n "${ticks[$name]:-}" ] && timer_rows "$name" menu && timer_rows "$name" battle
+  return 0
 }
 
 echo "display $display, ${rounds} rounds, ${starts} start-ups each, CPU samples of ${seconds} s; programs: ${names[*]}"
@@ -248,6 +299,7 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
   for name in "${names[@]}"; do
     startups "$name"
+    key_presses "$name"
     session "$name" "$round"
   done
   echo "round $round done"
@@ -257,26 +309,51 @@ echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 # The table: medians, and each figure's ratio to the best peer's (lower is better everywhere).
 awk -v names="${names[*]}" '
   { v[$1 SUBSEP $2] = v[$1 SUBSEP $2] " " $3 }
-  function median(list,   a, n, i, j, t) {
+  function sorted(list, a,   n, i, j, t) {
     n = split(list, a, " ")
-    if (!n) return ""
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n
+  }
+  function median(list,   a, n) {
+    if (!(n = sorted(list, a))) return ""
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  function p90(list,   a, n, r) {
+    if (!(n = sorted(list, a))) return ""
+    r = int(0.9 * n); if (r < 0.9 * n) r++
+    return a[r]
   }
   END {
     n = split(names, name, " ")
-    split("picture mapped menu menu+X battle battle+X peak libraries", fig, " ")
+    nf = split("picture mapped menu menu+X battle battle+X peak libraries key key90 key-none " \
+               "logic-menu logic-menu-p99 frame-menu frame-menu-p99 " \
+               "logic-battle logic-battle-p99 frame-battle frame-battle-p99", fig, " ")
     label["picture"] = "exec -> first non-black picture (ms)"; label["mapped"] = "exec -> window mapped (ms)"
     label["menu"] = "CPU in the menu, game (%)"; label["menu+X"] = "CPU in the menu, game + X (%)"
     label["battle"] = "CPU in battle, game (%)"; label["battle+X"] = "CPU in battle, game + X (%)"
     label["peak"] = "peak memory, VmHWM (MiB)"; label["libraries"] = "shared libraries mapped"
+    label["key"] = "key -> changed picture in the menu, median (ms)"
+    label["key90"] = "key -> changed picture in the menu, p90 (ms)"
+    label["key-none"] = "keys in the menu with no changed picture within 1 s"
+    for (s = 1; s <= 2; s++) {
+      w = s == 1 ? "menu" : "battle"
+      label["logic-" w] = "logic steps per second, " w; label["frame-" w] = "frames per second, " w
+      label["logic-" w "-p99"] = "logic, p99 of \\|interval - 15 ms\\|, " w " (ms)"
+      label["frame-" w "-p99"] = "frames, p99 of \\|interval - 20 ms\\|, " w " (ms)"
+    }
     printf "\n| figure |"; for (i = 1; i <= n; i++) printf " %s |", name[i]; printf " game / best peer |\n"
     printf "|---|"; for (i = 1; i <= n; i++) printf "---|"; printf "---|\n"
-    for (f = 1; f <= 8; f++) {
+    for (f = 1; f <= nf; f++) {
+      # A row no program measured (no key left unanswered) is left out.
+      seen = 0
+      for (i = 1; i <= n; i++) if (v[name[i] SUBSEP (fig[f] == "key90" ? "key" : fig[f])] != "") seen = 1
+      if (!seen) continue
       printf "| %s |", label[fig[f]]
       best = ""
       for (i = 1; i <= n; i++) {
-        m = median(v[name[i] SUBSEP fig[f]])
+        if (fig[f] == "key90") m = p90(v[name[i] SUBSEP "key"])
+        else if (fig[f] == "key" || fig[f] == "key-none") m = fig[f] == "key" ? median(v[name[i] SUBSEP "key"]) : split(v[name[i] SUBSEP "key-none"], junk, " ")
+        else m = median(v[name[i] SUBSEP fig[f]])
         printf " %s |", m == "" ? "-" : m
         if (i == 1) g = m
         else if (name[i] != "before" && m != "" && (best == "" || m + 0 < best + 0)) best = m
@@ -287,7 +364,7 @@ awk -v names="${names[*]}" '
     }
   }' "$results"
 echo
-echo "every figure a median over the rounds (start-ups: over $((rounds * starts)) starts)"
+echo "every figure a median over the rounds (start-ups: over $((rounds * starts)) starts; the key in the menu: over $((rounds * presses)) presses, the p90 over the same)"
 
 # A long battle goes on from mission to mission as a player's would: Space held and weaving,
 # and once a mission is over Enter through the debriefing and the launch from the base.

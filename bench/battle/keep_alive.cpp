@@ -1,5 +1,6 @@
 // Only in irventa-bench, the build the window measurements fight their battles with: the
-// game's own main and every rule unchanged, plus two things a measurement needs.
+// game's own main and every rule unchanged, plus what a measurement needs (and the timers'
+// ticks, timer_log.cpp).
 //  - The ship never dies: after every logic step of a battle its energy is put back to full,
 //    so a sustained battle is really measured, never a frozen game-over screen.
 //  - Once a second, a line on stderr tells what the window did in that second:
@@ -40,6 +41,8 @@ long long PixelsKiB(TForm1& form) {
   return static_cast<long long>(bytes / 1024);
 }
 }  // namespace
+
+void InstallTimerLog(TForm1& form);
 
 void InstallBenchHooks(TForm1& form) {
   auto logic = form.Timer1.OnTimer;
@@ -85,4 +88,5 @@ void InstallBenchHooks(TForm1& form) {
     seen->presents = p;
     seen->pixels = px;
   };
+  InstallTimerLog(form);
 }
