@@ -146,6 +146,8 @@ TEST_F(DxgTest, PicturesAreReadWhenFirstLookedUp) {
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
+  // Looked up again, it fails again: a failed read never counts as read.
+  EXPECT_THROW(list.Find(Sample()[0].Name), Error);
   EXPECT_EQ(list.Find(Sample()[1].Name).Rgba, Sample()[1].Rgba);  // read before, kept
 }
 
