@@ -26,6 +26,12 @@ struct CachedTexture {
   ~CachedTexture() {
     if (texture && !life.expired()) SDL_DestroyTexture(texture);
   }
+  // Gives the texture up, and the pixels it held with it; drawn again, it is made anew.
+  void GiveUp() {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+    texels = nullptr;
+  }
 };
 
 namespace {
@@ -184,10 +190,7 @@ void RenderSurface::DropUnusedTextures() {
   std::erase_if(evictable_, [&](const std::weak_ptr<CachedTexture>& watched) {
     const std::shared_ptr<CachedTexture> cached = watched.lock();
     if (!cached || cached->life.lock() != life_) return true;
-    if (cached->texture && flips_ - cached->last_used > kUnusedFrames) {
-      SDL_DestroyTexture(cached->texture);
-      cached->texture = nullptr;
-    }
+    if (cached->texture && flips_ - cached->last_used > kUnusedFrames) cached->GiveUp();
     return false;
   });
 }
@@ -215,8 +218,7 @@ void RenderSurface::KeepTexturesWithinBudget() {
             [](const Held& a, const Held& b) { return a.cached->last_used < b.cached->last_used; });
   for (const Held& held : older) {
     if (total <= kTextureBudget) break;
-    SDL_DestroyTexture(held.cached->texture);
-    held.cached->texture = nullptr;
+    held.cached->GiveUp();
     total -= held.bytes;
   }
 }
