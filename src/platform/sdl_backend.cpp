@@ -434,12 +434,13 @@ class SdlBackend : public DrivenBackend {
     if (x_display_) {
       const int wait_ms = WaitMs();
       bool read = !pads_.empty() || clock_.WallMs() - last_read_ms_ >= kPadSearchMs;
-      // Events Xlib or SDL already hold (read while the frame was sent) are not waited for.
+      // What was asked of the server goes out first (Xlib may read events as it sends), and
+      // events Xlib or SDL already hold (read while the frame was sent) are not waited for.
+      detail::X11Flush(x_display_);
       if (wait_ms == 0 || detail::X11HasQueuedEvents(x_display_) ||
           SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         read = true;
       } else {
-        detail::X11Flush(x_display_);
         pollfd fds[2] = {{detail::X11Socket(x_display_), POLLIN, 0}, {quit_.WakeFd(), POLLIN, 0}};
         const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait_ms);
         if (ready != 0) read = true;

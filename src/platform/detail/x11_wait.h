@@ -11,7 +11,7 @@ void* X11DisplayOf(SDL_Window* window);
 int X11Socket(void* display);
 // Events Xlib has read already and not yet handed on.
 bool X11HasQueuedEvents(void* display);
-// Sends what Xlib still holds of the requests made.
+// Sends what Xlib still holds of the requests made (and reads what the server has sent).
 void X11Flush(void* display);
 
 }  // namespace platform::detail
