@@ -141,9 +141,17 @@ std::vector<uint32_t> Pixels(Display* d, Window w) {
   XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
   if (!image) return pixels;
   pixels.resize(static_cast<size_t>(image->width) * image->height);
-  for (int y = 0; y < image->height; ++y)
+  // A 32-bit image is read row by row (a tenth of a millisecond for the game's window, against
+  // a few through XGetPixel, in which a picture drawn meanwhile would be seen late).
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+  for (int y = 0; y < image->height; ++y) {
+    uint32_t* row = pixels.data() + static_cast<size_t>(y) * image->width;
+    if (direct)
+      std::memcpy(row, image->data + static_cast<size_t>(y) * image->bytes_per_line,
+                  static_cast<size_t>(image->width) * 4);
     for (int x = 0; x < image->width; ++x)
-      pixels[static_cast<size_t>(y) * image->width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+      row[x] = (direct ? row[x] : XGetPixel(image, x, y)) & 0xFFFFFF;
+  }
   XDestroyImage(image);
   return pixels;
 }
