@@ -198,7 +198,7 @@ start_session() {  # start_session NAME
     done
     sleep 0.1
   done
-  [ -n "$win" ] || { echo "$1: no window appeared" >&2; exit 1; }
+  [ -n "$win" ] || { echo "$1: no window appeared" >&2; stop_session; return 1; }
   xdotool windowfocus --sync "$win" >/dev/null 2>&1 || true
   sleep 2  # start-up over, the menu settled
 }
@@ -275,7 +275,13 @@ timer_rows() {  # timer_rows NAME menu|battle
 
 session() {  # session NAME ROUND
   local name=$1 first k
-  start_session "$name"
+  # A peer that once shows no window loses that round's session, not the whole run; the game
+  # must always show one.
+  if ! start_session "$name"; then
+    case $name in game | before) exit 1 ;; esac
+    echo "$name: the session of round $2 is left out" >&2
+    return 0
+  fi
   sample "$name" menu idle
   for k in ${battle_keys[$name]}; do
     case $k in
@@ -390,7 +396,7 @@ if [ "$long_battle" != 0 ]; then
   long_names=(game)
   [ -n "$before" ] && long_names+=(before)
   for name in "${long_names[@]}"; do
-    start_session "$name"
+    start_session "$name" || exit 1
     xdotool key Return
     sleep 1
     first=$(($(wc -l <"$work/session.log") + 1))
