@@ -120,6 +120,9 @@ work=$(mktemp -d /tmp/measure-window.XXXXXX)
 xvfb_pid=
 game_pid=
 cleanup() {
+  # A program killed here leaves its wait failing: that must not end the clean-up early and
+  # leave the X server running.
+  set +e
   [ -n "$game_pid" ] && kill -9 -- "-$game_pid" 2>/dev/null
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
