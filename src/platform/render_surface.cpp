@@ -26,6 +26,7 @@ struct CachedTexture {
   ~CachedTexture() {
     if (texture && !life.expired()) SDL_DestroyTexture(texture);
   }
+  int64_t Bytes() const { return int64_t{width} * height * 4; }
   // Gives the texture up, and the pixels it held with it; drawn again, it is made anew.
   void GiveUp() {
     SDL_DestroyTexture(texture);
@@ -208,9 +209,8 @@ void RenderSurface::KeepTexturesWithinBudget() {
     const std::shared_ptr<CachedTexture> cached = watched.lock();
     if (!cached || !cached->texture || cached->last_used >= flips_ || cached->life.lock() != life_)
       continue;
-    const int64_t bytes = int64_t{cached->width} * cached->height * 4;
-    older.push_back({cached.get(), bytes});
-    total += bytes;
+    older.push_back({cached.get(), cached->Bytes()});
+    total += cached->Bytes();
   }
   if (total <= kTextureBudget) return;
   // The longest unused go first.
@@ -227,7 +227,7 @@ int64_t RenderSurface::TextureBytes() const {
   int64_t bytes = 0;
   for (const std::weak_ptr<CachedTexture>& watched : evictable_)
     if (const std::shared_ptr<CachedTexture> cached = watched.lock(); cached && cached->texture)
-      bytes += int64_t{cached->width} * cached->height * 4;
+      bytes += cached->Bytes();
   return bytes;
 }
 
