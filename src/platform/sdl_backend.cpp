@@ -17,6 +17,7 @@
 #include "platform/detail/render_surface.h"
 #include "platform/detail/renderer_choice.h"
 #include "platform/detail/sdl_sound.h"
+#include "platform/detail/x11_framebuffer.h"
 #include "platform/detail/x11_wait.h"
 #include "platform/error.h"
 #include "platform/keymap.h"
@@ -37,6 +38,9 @@ constexpr int kIdleWaitMs = 500;
 // With no pad there, how often the loop reads the events all the same (SDL looks for new pads
 // as it reads them).
 constexpr int64_t kPadSearchMs = 100;
+// The longest the loop sleeps without watching the X connection after sending a frame: a
+// frame's time, so that no event waits longer than the next frame would.
+constexpr int kFrameWaitMs = 20;
 
 // True when the renderer draws with OpenGL done in software (llvmpipe and its kin): such a
 // "accelerated" renderer costs a whole core, where SDL's own software renderer is cheap.
@@ -55,7 +59,9 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
-SDL_Renderer* ChooseRenderer(SDL_Window* window) {
+// `own_pixels`, when given, are what a software renderer draws into instead of SDL's surface
+// of the window.
+SDL_Renderer* ChooseRenderer(SDL_Window* window, SDL_Surface* (*own_pixels)(void*), void* of) {
   // A software renderer's picture reaches the window directly, not through OpenGL again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -71,6 +77,8 @@ SDL_Renderer* ChooseRenderer(SDL_Window* window) {
       renderer = nullptr;
     }
   }
+  if (!renderer)
+    if (SDL_Surface* pixels = own_pixels(of)) renderer = SDL_CreateSoftwareRenderer(pixels);
   if (!renderer)
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer) throw Error(std::string("Cannot draw in the window: ") + SDL_GetError());
@@ -90,7 +98,10 @@ class WindowSurface : public detail::RenderSurface {
       : RenderSurface(width, height), window_(window), smooth_(smooth) {
     Reset();
   }
-  ~WindowSurface() override { DropTarget(); }
+  ~WindowSurface() override {
+    DropTarget();
+    Detach();  // the renderer may draw into the framebuffer below
+  }
 
   bool CanDraw() const override { return direct_ ? Renderer() != nullptr : target_ != nullptr; }
 
@@ -98,6 +109,7 @@ class WindowSurface : public detail::RenderSurface {
   // frame to frame) is not presented again: the window still shows it.
   void Flip() override {
     if (!CanDraw()) return;
+    if (framebuffer_) framebuffer_->Settle();
     const detail::Changed changed = RenderFrame(true);
     if (changed.Any()) Present(changed, false);
     CountPresent(changed);
@@ -116,7 +128,8 @@ class WindowSurface : public detail::RenderSurface {
   void Reset() {
     DropTarget();
     Detach();
-    Attach(ChooseRenderer(window_));
+    framebuffer_.reset();
+    Attach(ChooseRenderer(window_, &WindowSurface::OwnPixels, this));
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(Renderer(), &info) == 0) renderer_name_ = info.name;
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -144,6 +157,12 @@ class WindowSurface : public detail::RenderSurface {
 
   const std::string& RendererName() const { return renderer_name_; }
   bool Direct() const { return direct_; }
+  bool Shared() const { return framebuffer_ != nullptr; }
+  // Sent pixels the server has not yet said it read; its word is taken in by ReadReplies.
+  bool Sending() const { return framebuffer_ && framebuffer_->Sending(); }
+  void ReadReplies() {
+    if (framebuffer_) framebuffer_->ReadReplies();
+  }
 
  private:
   bool AtOwnSize() const {
@@ -151,18 +170,34 @@ class WindowSurface : public detail::RenderSurface {
     SDL_GetWindowSize(window_, &w, &h);
     return w == Width() && h == Height();
   }
-  SDL_Surface* Pixels() const override { return direct_ ? SDL_GetWindowSurface(window_) : nullptr; }
+  SDL_Surface* Pixels() const override {
+    if (!direct_) return nullptr;
+    return framebuffer_ ? framebuffer_->Pixels() : SDL_GetWindowSurface(window_);
+  }
+  // At the picture's own size a software renderer draws into pixels shared with the X server,
+  // when it has them for the game: SDL's surface of the window is then never made.
+  static SDL_Surface* OwnPixels(void* of) {
+    auto& self = *static_cast<WindowSurface*>(of);
+    if (!self.AtOwnSize()) return nullptr;
+    auto framebuffer =
+        std::make_unique<detail::X11Framebuffer>(self.window_, self.Width(), self.Height());
+    if (!framebuffer->Ready()) return nullptr;
+    self.framebuffer_ = std::move(framebuffer);
+    return self.framebuffer_->Pixels();
+  }
 
   // `whole` when whatever the window showed may be gone (uncovered, resized): the bars too.
   void Present(const detail::Changed& changed, bool whole) {
     if (!CanDraw()) return;
     if (direct_) {
       SDL_RenderFlush(Renderer());
-      if (changed.all)
-        SDL_UpdateWindowSurface(window_);
+      const SDL_Rect all{0, 0, Width(), Height()};
+      const SDL_Rect* boxes = changed.all ? &all : changed.boxes.data();
+      const int count = changed.all ? 1 : static_cast<int>(changed.boxes.size());
+      if (framebuffer_)
+        framebuffer_->Send(boxes, count);
       else
-        SDL_UpdateWindowSurfaceRects(window_, changed.boxes.data(),
-                                     static_cast<int>(changed.boxes.size()));
+        SDL_UpdateWindowSurfaceRects(window_, boxes, count);
       return;
     }
     if (software_ && PresentScaledIntoWindow(changed, whole)) return;
@@ -240,6 +275,7 @@ class WindowSurface : public detail::RenderSurface {
   bool software_ = false;
   bool direct_ = false;
   SDL_Texture* target_ = nullptr;
+  std::unique_ptr<detail::X11Framebuffer> framebuffer_;
   // The scaled software window's copy of the frame, in the window's pixel format, and the
   // window size whose bars are drawn.
   std::vector<uint32_t> frame_;
@@ -325,7 +361,8 @@ class SdlBackend : public DrivenBackend {
     x_display_ = detail::X11DisplayOf(window_);
     if (const char* report = SDL_getenv("IRVENTA_SHOW_RENDERER"); report && *report)
       std::cerr << "renderer: " << surface_->RendererName()
-                << (surface_->Direct() ? ", changed boxes drawn into the window" : "") << '\n';
+                << (surface_->Direct() ? ", changed boxes drawn into the window" : "")
+                << (surface_->Shared() ? ", its pixels shared with the X server" : "") << '\n';
     scheduler_.Dispatch = [this](const std::function<void()>& fn) { Guarded(fn); };
   }
 
@@ -441,10 +478,19 @@ class SdlBackend : public DrivenBackend {
           SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         read = true;
       } else {
-        pollfd fds[2] = {{detail::X11Socket(x_display_), POLLIN, 0}, {quit_.WakeFd(), POLLIN, 0}};
-        const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait_ms);
+        // Once a frame is sent, the server's word that it has read it is not waited for: it is
+        // read at the next timer, with whatever came meanwhile (the game reads its keys at its
+        // timers anyway), so a battle wakes only for its timers.
+        const bool watch = !surface_->Sending() || wait_ms > kFrameWaitMs;
+        pollfd fds[2] = {{watch ? detail::X11Socket(x_display_) : -1, POLLIN, 0},
+                         {quit_.WakeFd(), POLLIN, 0}};
+        const int ready = poll(fds, 2, wait_ms);
         if (ready != 0) read = true;
         if (fds[1].revents & POLLIN) quit_.DrainWake();
+        if (!watch) {
+          surface_->ReadReplies();
+          if (detail::X11HasQueuedEvents(x_display_)) read = true;
+        }
       }
       if (!read) return;
       last_read_ms_ = clock_.WallMs();
