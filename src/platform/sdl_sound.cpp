@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "platform/detail/wav_length.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -35,6 +39,17 @@ constexpr float kCeiling = 0.84f;  // -1.5 dBFS
 // The limiter lets go over about a tenth of a second.
 const float kRelease = std::exp(-1.0f / (0.1f * kRate));
 
+// Rounds to the nearest, ties to even, as std::lrint does under the default rounding; the
+// mixing thread does it 44 100 times a second, and the library call costs more than the rest of
+// the limiter.
+inline int RoundToInt(float x) {
+#if defined(__SSE2__)
+  return _mm_cvtss_si32(_mm_set_ss(x));
+#else
+  return static_cast<int>(std::lrint(x));
+#endif
+}
+
 // A peak limiter without look-ahead: the envelope follows a louder sample at once, so no
 // sample leaves above the ceiling, and falls back smoothly.
 void Limit(void* state, Uint8* stream, int bytes) {
@@ -44,7 +59,7 @@ void Limit(void* state, Uint8* stream, int bytes) {
     const float x = samples[i] * (kMakeUp / 32768.0f);
     envelope = std::max(std::fabs(x), envelope * kRelease);
     const float y = envelope > kCeiling ? x * (kCeiling / envelope) : x;
-    samples[i] = static_cast<Sint16>(std::lrint(y * 32767.0f));
+    samples[i] = static_cast<Sint16>(RoundToInt(y * 32767.0f));
   }
 }
 
