@@ -2,8 +2,8 @@
 # The real binary in a real X server, measured from outside and side by side with the peers a
 # Linux player would pick instead (whichever of xgalaga, xgalaga++, kobodeluxe and starfighter
 # are installed from Debian): start-up to the first picture, CPU in the menu and in a
-# sustained battle with the X server's share beside it, peak memory and the shared libraries
-# mapped; for the game, the time from a key in the menu to the changed picture, and the rates
+# sustained battle with the X server's share beside it (and how often the main thread wakes),
+# peak memory and the shared libraries mapped; for the game, the time from a key in the menu to the changed picture, and the rates
 # and steadiness of its logic and frame timers in the menu and in battle. Interleaved: every round measures every program once, so a load that comes and goes
 # on the machine falls on all of them alike; each figure is the median over the rounds.
 #
@@ -149,6 +149,9 @@ export SDL_AUDIODRIVER=dummy
 
 ticks_per_s=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# How often the program's main thread went to sleep and woke again (each wake costs, on a
+# virtual machine most of all): its voluntary context switches.
+sleeps() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; }
 now() { date +%s.%N; }
 percent() {  # percent TICKS0 TICKS1 T0 T1
   awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" -v hz="$ticks_per_s" \
@@ -217,12 +220,14 @@ stop_session() {
 # The wall-clock span of each sample of the session, for the timers' ticks in it.
 declare -A span
 sample() {  # sample NAME WHAT COMMAND...: game and X server CPU while the command runs
-  local name=$1 what=$2 g0 x0 t0 g1 x1 t1
+  local name=$1 what=$2 g0 x0 t0 w0 g1 x1 t1 w1
   shift 2
-  g0=$(cpu_ticks "$game_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$(now)
+  g0=$(cpu_ticks "$game_pid"); x0=$(cpu_ticks "$xvfb_pid"); w0=$(sleeps "$game_pid"); t0=$(now)
   "$@"
-  g1=$(cpu_ticks "$game_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$(now)
+  g1=$(cpu_ticks "$game_pid"); x1=$(cpu_ticks "$xvfb_pid"); w1=$(sleeps "$game_pid"); t1=$(now)
   span[$what]="$t0 $t1"
+  record "$name" "$what-wakes" "$(awk -v a="$w0" -v b="$w1" -v t0="$t0" -v t1="$t1" \
+    'BEGIN { printf "%.1f", (b - a) / (t1 - t0) }')"
   record "$name" "$what" "$(percent "$g0" "$g1" "$t0" "$t1")"
   record "$name" "$what+X" "$(awk -v a="$(percent "$g0" "$g1" "$t0" "$t1")" \
     -v b="$(percent "$x0" "$x1" "$t0" "$t1")" 'BEGIN { printf "%.2f", a + b }')"
@@ -334,12 +339,13 @@ awk -v names="${names[*]}" '
   }
   END {
     n = split(names, name, " ")
-    nf = split("picture mapped menu menu+X battle battle+X peak libraries key key90 key-none " \
+    nf = split("picture mapped menu menu+X battle battle+X battle-wakes peak libraries key key90 key-none " \
                "logic-menu logic-menu-p99 frame-menu frame-menu-p99 " \
                "logic-battle logic-battle-p99 frame-battle frame-battle-p99", fig, " ")
     label["picture"] = "exec -> first non-black picture (ms)"; label["mapped"] = "exec -> window mapped (ms)"
     label["menu"] = "CPU in the menu, game (%)"; label["menu+X"] = "CPU in the menu, game + X (%)"
     label["battle"] = "CPU in battle, game (%)"; label["battle+X"] = "CPU in battle, game + X (%)"
+    label["battle-wakes"] = "wakes of the main thread a second in battle"
     label["peak"] = "peak memory, VmHWM (MiB)"; label["libraries"] = "shared libraries mapped"
     label["key"] = "key -> changed picture in the menu, median (ms)"
     label["key90"] = "key -> changed picture in the menu, p90 (ms)"
