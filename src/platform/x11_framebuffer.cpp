@@ -77,8 +77,8 @@ struct X11Framebuffer::State {
                             ZPixmap, nullptr, &segment, static_cast<unsigned>(width),
                             static_cast<unsigned>(height));
     if (!image || image->bits_per_pixel != 32) return false;
-    segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
-                           IPC_CREAT | 0600);
+    segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
     if (segment.shmid < 0) return false;
     void* at = shmat(segment.shmid, nullptr, 0);
     // Marked for removal at once: it goes when both sides let go, however the game ends.
@@ -131,8 +131,8 @@ void X11Framebuffer::Send(const SDL_Rect* boxes, int count) {
     // Only the last box asks for the server's word: it reads them in order.
     const bool last = i + 1 == inside.size();
     if (last) s.last_sent = NextRequest(s.display);
-    XShmPutImage(s.display, s.window, s.gc, s.image, b.x, b.y, b.x, b.y,
-                 static_cast<unsigned>(b.w), static_cast<unsigned>(b.h), last ? True : False);
+    XShmPutImage(s.display, s.window, s.gc, s.image, b.x, b.y, b.x, b.y, static_cast<unsigned>(b.w),
+                 static_cast<unsigned>(b.h), last ? True : False);
   }
   if (!inside.empty()) s.sending = true;
   XFlush(s.display);
