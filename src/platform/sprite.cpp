@@ -1,5 +1,6 @@
 #include "platform/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/surface.h"
@@ -15,11 +16,23 @@ Sprite::~Sprite() {
 }
 
 void Sprite::SetZ(int32_t z) {
-  if (z == z_) return;
-  const int32_t old_z = z_;
-  z_ = z;
-  engine_.Refile(this, old_z);
+  if (z != z_) engine_.Refile(this, z);
 }
+
+namespace {
+// Marks a pass under way for as long as it runs, a pass inside a pass included.
+class Passing {
+ public:
+  explicit Passing(bool& on) : on_(on), was_(on) { on_ = true; }
+  ~Passing() { on_ = was_; }
+  Passing(const Passing&) = delete;
+  Passing& operator=(const Passing&) = delete;
+
+ private:
+  bool& on_;
+  bool was_;
+};
+}  // namespace
 
 SpriteEngine::SpriteEngine(Surface& surface) : surface_(surface) {}
 
@@ -28,45 +41,100 @@ SpriteEngine::~SpriteEngine() {
 }
 
 // Within a layer the later entrant is drawn first, beneath those already there.
+bool SpriteEngine::DrawnBefore(const Entry& a, const Entry& b) {
+  if (a.z != b.z) return a.z < b.z;
+  return a.order > b.order;
+}
+
 void SpriteEngine::Join(Sprite* s) {
-  std::list<Sprite*>& layer = layers_[s->Z()];
-  s->place_ = layer.insert(layer.begin(), s);
+  s->order_ = ++next_order_;
+  joining_.push_back({s, s->z_, s->order_, false});
   ++count_;
 }
 
-void SpriteEngine::Refile(Sprite* s, int32_t old_z) {
-  layers_[old_z].erase(s->place_);
-  std::list<Sprite*>& layer = layers_[s->Z()];
-  s->place_ = layer.insert(layer.begin(), s);
+// A filed sprite keeps its old place, marked moved, until the next walk: a pass under way still
+// visits it there, where it stood when the pass began.
+void SpriteEngine::Refile(Sprite* s, int32_t z) {
+  Entry& old = Current(s);
+  if (s->order_ <= filed_up_to_) {
+    old.moved = true;
+    ++blanks_;
+    s->left_z_ = s->z_;
+    s->left_order_ = s->order_;
+  } else {
+    old.sprite = nullptr;
+  }
+  s->z_ = z;
+  s->order_ = ++next_order_;
+  joining_.push_back({s, z, s->order_, false});
 }
 
 void SpriteEngine::Leave(Sprite* s) {
-  if (clearing_) return;
-  layers_[s->Z()].erase(s->place_);
+  if (s->order_ <= filed_up_to_) ++blanks_;
+  Current(s).sprite = nullptr;
+  if (Entry* left = Placed(s, s->left_z_, s->left_order_)) left->sprite = nullptr;
   --count_;
 }
 
-std::vector<Sprite*> SpriteEngine::InDrawOrder() const {
-  std::vector<Sprite*> all;
-  all.reserve(count_);
-  for (const auto& [z, layer] : layers_) all.insert(all.end(), layer.begin(), layer.end());
-  return all;
+// The filed place of `s` under this key, if it still has one.
+SpriteEngine::Entry* SpriteEngine::Placed(const Sprite* s, int32_t z, uint64_t order) {
+  const auto at = std::lower_bound(sprites_.begin(), sprites_.end(),
+                                   Entry{nullptr, z, order, false}, DrawnBefore);
+  if (at == sprites_.end() || at->order != order || at->sprite != s) return nullptr;
+  return &*at;
+}
+
+SpriteEngine::Entry& SpriteEngine::Current(const Sprite* s) {
+  if (s->order_ <= filed_up_to_) return *Placed(s, s->z_, s->order_);
+  return *std::lower_bound(joining_.begin(), joining_.end(), s->order_,
+                           [](const Entry& e, uint64_t order) { return e.order < order; });
+}
+
+// Blanks and moved places go, and the newcomers go in front of their layers, the latest first.
+// Not while a pass walks the array.
+void SpriteEngine::Settle() const {
+  if (passing_ || (joining_.empty() && blanks_ == 0)) return;
+  std::erase_if(sprites_, [](const Entry& e) { return !e.sprite || e.moved; });
+  std::erase_if(joining_, [](const Entry& e) { return !e.sprite; });
+  std::sort(joining_.begin(), joining_.end(), DrawnBefore);
+  merged_.resize(sprites_.size() + joining_.size());
+  std::merge(joining_.begin(), joining_.end(), sprites_.begin(), sprites_.end(), merged_.begin(),
+             DrawnBefore);
+  sprites_.swap(merged_);
+  joining_.clear();
+  blanks_ = 0;
+  filed_up_to_ = next_order_;
+}
+
+// The pass walks the array in place: while it runs, newcomers wait in joining_ and leavers only
+// blank their places, so nothing shifts under it and nothing made during it is visited.
+template <class Visit>
+void SpriteEngine::Pass(Visit visit) {
+  Settle();
+  const Passing passing(passing_);
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (Sprite* s = sprites_[i].sprite) visit(s);
 }
 
 void SpriteEngine::Move(int move_count) {
-  // Sprites made during the pass are not in this copy: they wait for the next frame. None is
-  // destroyed during the pass (only the removal pass destroys), so the pointers stay valid.
-  for (Sprite* s : InDrawOrder()) s->MoveStep(move_count);
+  Pass([move_count](Sprite* s) { s->MoveStep(move_count); });
 }
 
 void SpriteEngine::Dead() {
-  for (Sprite* s : InDrawOrder())
+  Pass([](Sprite* s) {
     if (s->Dead()) delete s;
+  });
+}
+
+template <class Visit>
+void SpriteEngine::Walk(Visit visit) const {
+  Settle();
+  for (const Entry& e : sprites_)
+    if (e.sprite && !e.moved) visit(*e.sprite);
 }
 
 void SpriteEngine::Draw() {
-  for (const auto& [z, layer] : layers_)
-    for (const Sprite* s : layer) DrawOne(*s);
+  Walk([this](const Sprite& s) { DrawOne(s); });
 }
 
 void SpriteEngine::DrawOne(const Sprite& s) {
@@ -80,17 +148,18 @@ void SpriteEngine::DrawOne(const Sprite& s) {
   surface_.DrawPicture(*s.Image, static_cast<int>(x), static_cast<int>(y), w, h, s.Rotation);
 }
 
+// Whatever the destructors make or destroy meanwhile goes too.
 void SpriteEngine::Clear() {
-  clearing_ = true;
-  for (Sprite* s : InDrawOrder()) delete s;
-  layers_.clear();
-  count_ = 0;
-  clearing_ = false;
+  while (count_ > 0) {
+    Pass([](Sprite* s) { delete s; });
+    for (std::size_t i = 0; i < joining_.size(); ++i)
+      if (Sprite* s = joining_[i].sprite) delete s;
+  }
+  Settle();
 }
 
 void SpriteEngine::ForEach(const std::function<void(const Sprite&)>& visit) const {
-  for (const auto& [z, layer] : layers_)
-    for (const Sprite* s : layer) visit(*s);
+  Walk(visit);
 }
 
 }  // namespace platform

@@ -4,8 +4,6 @@
 // a sprite that entered later is drawn first, beneath those already there).
 #include <cstdint>
 #include <functional>
-#include <list>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,8 +43,11 @@ class Sprite {
   friend class SpriteEngine;
   SpriteEngine& engine_;
   int32_t z_ = 0;
+  uint64_t order_ = 0;  // when it entered its layer: later entrants are drawn beneath
+  // Where it stood before its last new Z, while a pass may still be visiting that place.
+  int32_t left_z_ = 0;
+  uint64_t left_order_ = 0;
   bool dead_ = false;
-  std::list<Sprite*>::iterator place_;  // its entry in its layer
 };
 
 class SpriteEngine {
@@ -70,17 +71,39 @@ class SpriteEngine {
 
  private:
   friend class Sprite;
+  // A sprite's place in the draw order. The keys stay when the sprite leaves (the pointer is
+  // blanked), so the array stays sorted for the search that finds a sprite.
+  struct Entry {
+    Sprite* sprite;
+    int32_t z;
+    uint64_t order;
+    bool moved;  // the sprite has a newer place; a running pass still visits it here
+  };
+  static bool DrawnBefore(const Entry& a, const Entry& b);
   void Join(Sprite* s);
-  void Refile(Sprite* s, int32_t old_z);
+  void Refile(Sprite* s, int32_t z);
   void Leave(Sprite* s);
-  std::vector<Sprite*> InDrawOrder() const;
+  Entry* Placed(const Sprite* s, int32_t z, uint64_t order);
+  Entry& Current(const Sprite* s);
+  void Settle() const;
+  template <class Visit>
+  void Pass(Visit visit);
+  template <class Visit>
+  void Walk(Visit visit) const;
   void DrawOne(const Sprite& s);
   Surface& surface_;
-  // Each layer in draw order, the latest entrant at the front: joining, re-filing and leaving
-  // cost the same however many letters a long text line has put on the screen.
-  std::map<int32_t, std::list<Sprite*>> layers_;
+  // Every sprite in draw order, one array that the move, removal and draw passes walk each frame.
+  // Joining, re-filing and leaving cost a search at most, however many letters a long text line
+  // puts on the screen: newcomers wait in joining_ and blanks stay, until the next walk files
+  // them all in one merge.
+  mutable std::vector<Entry> sprites_;
+  mutable std::vector<Entry> joining_;  // in the order they came
+  mutable std::vector<Entry> merged_;   // the merge's output, kept so a merge allocates nothing
+  mutable std::size_t blanks_ = 0;
+  mutable uint64_t filed_up_to_ = 0;  // every order up to this one is in sprites_
+  uint64_t next_order_ = 0;
   std::size_t count_ = 0;
-  bool clearing_ = false;
+  bool passing_ = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,11 @@ class TestSprite : public Sprite {
     Height = image ? image->Height : 0;
     SetZ(z);
   }
+  ~TestSprite() override {
+    if (farewell) farewell();
+  }
   std::function<void(TestSprite&)> step;
+  std::function<void()> farewell;
   int moves = 0;
   void MoveStep(int move_count) override {
     ++moves;
@@ -131,6 +137,122 @@ TEST_F(SpriteEngineTest, DeadSpritesFinishTheirStepAndAreGoneBeforeTheDraw) {
   EXPECT_EQ(DrawOrder(), "b");
   engine.Clear();
   EXPECT_EQ(engine.Count(), 0u);
+}
+
+// Each step names a sprite by its picture: "a3" makes it at Z 3, "a>-2" moves it to Z -2, "-a"
+// destroys it. After every step the draw order must be the one the layering rules give.
+TEST_F(SpriteEngineTest, JoinsNewZsAndLeavingKeepTheDrawOrder) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> steps;  // step, draw order after it
+  };
+  const Case cases[] = {
+      {{{"a0", "a"}, {"b-1", "ba"}, {"c5", "bac"}, {"d3", "badc"}, {"-a", "bdc"}}},
+      {{{"a1", "a"}, {"b1", "ba"}, {"c1", "cba"}, {"-b", "ca"}, {"d1", "dca"}, {"-c", "da"}}},
+      // out of the middle of a crowded layer, into empty layers on either side and back
+      {{{"a1", "a"},
+        {"b1", "ba"},
+        {"c1", "cba"},
+        {"b>0", "bca"},
+        {"b>2", "cab"},
+        {"b>1", "bca"},
+        {"a>-5", "abc"},
+        {"c>9", "abc"},
+        {"c>-5", "cab"}}},
+      // past sprites of other layers in both directions
+      {{{"a0", "a"},
+        {"b1", "ab"},
+        {"c2", "abc"},
+        {"d3", "abcd"},
+        {"b>-7", "bacd"},
+        {"b>7", "acdb"},
+        {"c>3", "acdb"},
+        {"c>3", "acdb"},
+        {"d>2", "adcb"},
+        {"-a", "dcb"},
+        {"-b", "dc"},
+        {"-d", "c"},
+        {"-c", ""}}},
+  };
+  const std::map<char, const Picture*> pictures = {{'a', &a}, {'b', &b}, {'c', &c}, {'d', &d}};
+  for (const Case& k : cases) {
+    engine.Clear();
+    std::map<char, TestSprite*> made;
+    for (const auto& [step, order] : k.steps) {
+      SCOPED_TRACE(step);
+      const char name = step[0];
+      if (name == '-') {
+        delete made[step[1]];
+      } else if (step[1] == '>') {
+        made[name]->SetZ(std::stoi(step.substr(2)));
+      } else {
+        made[name] = new TestSprite(engine, pictures.at(name), std::stoi(step.substr(1)));
+      }
+      ASSERT_EQ(DrawOrder(), order);
+      ASSERT_EQ(engine.Count(), order.size());
+    }
+  }
+}
+
+TEST_F(SpriteEngineTest, AMovePassStepsEachSpriteAliveAtItsStartOnce) {
+  auto* low = new TestSprite(engine, &a, 0);
+  auto* high = new TestSprite(engine, &b, 5);
+  TestSprite* above = nullptr;
+  TestSprite* below = nullptr;
+  low->step = [&](TestSprite& self) {
+    if (above) return;
+    above = new TestSprite(engine, &c, 9);  // would come up later in this pass
+    below = new TestSprite(engine, &d, -9);
+    high->SetZ(-1);  // now ahead of the sprite stepping
+    self.SetZ(7);    // now behind those still to step
+  };
+  engine.Move(16);
+  EXPECT_EQ(low->moves, 1);
+  EXPECT_EQ(high->moves, 1);
+  EXPECT_EQ(above->moves, 0);
+  EXPECT_EQ(below->moves, 0);
+  EXPECT_EQ(DrawOrder(), "dbac");
+}
+
+// Destroying one sprite may destroy or condemn others: none is visited after it is gone, and one
+// condemned later in the draw order still goes in the same pass.
+TEST_F(SpriteEngineTest, ADestructorThatTakesOthersAlongLeavesNoDanglingSprite) {
+  auto* leader = new TestSprite(engine, &a, 0);
+  auto* escort = new TestSprite(engine, &b, 1);
+  auto* condemned = new TestSprite(engine, &c, 2);
+  new TestSprite(engine, &d, 3);
+  TestSprite* wreck = nullptr;
+  leader->farewell = [&] {
+    escort->SetZ(-3);  // a new place, while the pass still has it at its old one
+    delete escort;
+    condemned->MarkDead();
+    wreck = new TestSprite(engine, &a, 3);
+    wreck->MarkDead();  // made during the pass: it waits for the next one
+  };
+  leader->MarkDead();
+  escort->MarkDead();
+  engine.Dead();
+  EXPECT_EQ(DrawOrder(), "ad");
+  engine.Dead();
+  EXPECT_EQ(DrawOrder(), "d");
+
+  auto* partner = new TestSprite(engine, &b, 5);
+  auto* holder = new TestSprite(engine, &c, -5);
+  holder->farewell = [&] { delete partner; };
+  engine.Clear();
+  EXPECT_EQ(engine.Count(), 0u);
+  EXPECT_EQ(DrawOrder(), "");
+}
+
+// A platform failure in a step abandons the pass; the engine goes on filing and drawing.
+TEST_F(SpriteEngineTest, AStepThatThrowsLeavesTheEngineWhole) {
+  auto* thrower = new TestSprite(engine, &a);
+  thrower->step = [](TestSprite&) { throw std::runtime_error("Image 'x' not found"); };
+  EXPECT_THROW(engine.Move(16), std::runtime_error);
+  thrower->step = nullptr;
+  new TestSprite(engine, &b);
+  thrower->MarkDead();
+  engine.Dead();
+  EXPECT_EQ(DrawOrder(), "b");
 }
 
 TEST_F(SpriteEngineTest, BoxesTruncateTowardZeroAndOffSurfaceBoxesAreSkipped) {
