@@ -373,28 +373,37 @@ int main(int argc, char** argv) {
   return 0;
 }
 
-// One second of a sustained battle of wave 1 as the window plays it (66 logic steps, 50
-// frames), Space held and the ship weaving, its energy kept full: the frames drawn whole and
-// drawn in changed boxes only.
+// One second of a sustained battle of the first mission as the window plays it (66 logic
+// steps, 50 frames), Space held and the ship weaving, its energy kept full: the frames drawn
+// whole and drawn in changed boxes only. The ship clears the mission's five waves in about five
+// minutes of battle, fewer than a fast run takes: a new game then starts, outside the timing.
 template <platform::FrameDrawing drawing>
 void BM_BattleSecond(benchmark::State& state) {
   Game game(drawing);
-  game.Backend().Guarded([] {
-    GameState = Battle;
-    NewGame();
-  });
+  const auto start = [&game] {
+    game.Backend().Guarded([] {
+      GameState = Battle;
+      NewGame();
+    });
+  };
+  start();
   game.Backend().SendKeyDown(platform::VK_SPACE);
   int second = 0;
   const int64_t pixels0 = game.Form().DXDraw1.PixelsPresented();
   for (auto _ : state) {
     const int key = ++second % 2 ? platform::VK_RIGHT : platform::VK_LEFT;
+    const int lives = Ship.Lives;
     game.Backend().SendKeyDown(key);
     for (int i = 0; i < 50; ++i) {
       game.Backend().Advance(20);
       Ship.Energy = 10;
     }
     game.Backend().SendKeyUp(key);
-    if (GameState != Battle) state.SkipWithError("the battle ended");
+    if (GameState == Battle) continue;
+    if (Ship.Lives < lives) return state.SkipWithError("a ship was lost");
+    state.PauseTiming();
+    start();
+    state.ResumeTiming();
   }
   state.counters["px/frame"] =
       static_cast<double>(game.Form().DXDraw1.PixelsPresented() - pixels0) /

@@ -100,9 +100,12 @@ struct X11Framebuffer::State {
 
   // Drops the server's word on the sent boxes from the queue; Xlib has noted by then how far
   // the server has gone.
+  // Xlib's search reads the connection twice more when it finds none; with nothing queued
+  // there is nothing to look for.
   void DropCompletions() {
     XEvent event;
-    while (XCheckTypedEvent(display, completion_type, &event)) {
+    while (XEventsQueued(display, QueuedAlready) > 0 &&
+           XCheckTypedEvent(display, completion_type, &event)) {
     }
     if (sending && XLastKnownRequestProcessed(display) >= last_sent) sending = false;
   }
