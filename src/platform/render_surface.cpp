@@ -1,6 +1,7 @@
 #include "platform/detail/render_surface.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,16 @@
 namespace platform {
 
 namespace detail {
+
+// A picture turned as SDL turns it: the pixels of its rotation (ARGB, wholly transparent
+// beyond them), and where they stand from the top left of the picture's box.
+struct TurnedPixels {
+  int turn = 0;
+  SDL_Rect at{0, 0, 0, 0};
+  std::vector<Uint32> pixels;
+  int64_t last_used = 0;  // the flip count when it was last drawn
+  int64_t Bytes() const { return static_cast<int64_t>(pixels.size()) * 4; }
+};
 
 struct CachedTexture {
   std::weak_ptr<SDL_Renderer*> life;
@@ -23,6 +34,10 @@ struct CachedTexture {
   int texel_pitch = 0;
   int width = 0, height = 0;
   int64_t last_used = 0;  // the flip count when it was last drawn
+  // The picture turned as SDL turns it, at the turns it was drawn at more than once: the
+  // pixels are then blended straight from here instead of turned again every frame.
+  std::vector<TurnedPixels> turns;
+  std::bitset<256> seen;  // the turns drawn once already
   ~CachedTexture() {
     if (texture && !life.expired()) SDL_DestroyTexture(texture);
   }
@@ -32,6 +47,11 @@ struct CachedTexture {
     SDL_DestroyTexture(texture);
     texture = nullptr;
     texels = nullptr;
+    ForgetTurns();
+  }
+  void ForgetTurns() {
+    turns.clear();
+    seen.reset();
   }
 };
 
@@ -72,6 +92,94 @@ bool DirectlyDrawable(const SDL_Surface* pixels) {
   return pixels && pixels->format->BytesPerPixel == 4 && pixels->format->Rmask == 0xFF0000 &&
          pixels->format->Gmask == 0xFF00 && pixels->format->Bmask == 0xFF;
 }
+
+double Degrees(int turn) {
+  return turn * 360.0 / 256.0;
+}
+
+// Turned about the box's centre, the picture stays within the circle through its corners: this
+// square around the centre holds it.
+SDL_Rect TurnReach(const SDL_Rect& box) {
+  const double cx = box.x + box.w / 2.0, cy = box.y + box.h / 2.0;
+  const int r = static_cast<int>(std::ceil(std::hypot(box.w, box.h) / 2.0)) + 2;
+  return SDL_Rect{static_cast<int>(std::floor(cx)) - r, static_cast<int>(std::floor(cy)) - r,
+                  2 * r + 1, 2 * r + 1};
+}
+
+// SDL turns the picture of a texture with no alpha by copying each turned pixel as it is and
+// leaving the rest of the surface alone: turned side by side on a clear surface, such a picture
+// of the colours and one of the alpha (in blue) give every turned pixel whole. Drawing the
+// picture with its alpha unblended instead costs SDL several times as much.
+bool TurnOpaque(SDL_Renderer* renderer, const void* pixels, int pitch, int w, int h,
+                SDL_ScaleMode scale, const SDL_Rect& box, int turn) {
+  const std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> texture(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h),
+      SDL_DestroyTexture);
+  return texture && SDL_SetTextureScaleMode(texture.get(), scale) == 0 &&
+         SDL_UpdateTexture(texture.get(), nullptr, pixels, pitch) == 0 &&
+         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE) == 0 &&
+         SDL_RenderCopyEx(renderer, texture.get(), nullptr, &box, Degrees(turn), nullptr,
+                          SDL_FLIP_NONE) == 0 &&
+         SDL_RenderFlush(renderer) == 0;
+}
+
+// The turned pixels from the two pictures side by side in squares of `side` (colours left,
+// alpha right), cut to those not wholly transparent: only they change what they are blended over.
+void KeepVisible(const SDL_Surface* drawn, int side, const SDL_Point& origin, TurnedPixels& out) {
+  auto pixel = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(drawn->pixels) +
+                                                      static_cast<size_t>(y) * drawn->pitch);
+    // Where the turned picture lies, its pixels came out opaque; elsewhere nothing is drawn.
+    return row[x] >> 24 == 0xFF ? (row[x + side] & 0xFF) << 24 | (row[x] & 0xFFFFFF) : 0;
+  };
+  int left = side, right = -1, top = side, bottom = -1;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (pixel(x, y) >> 24) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = y;
+      }
+  out.pixels.clear();
+  out.at = SDL_Rect{0, 0, 0, 0};
+  if (right < 0) return;
+  out.at = SDL_Rect{origin.x + left, origin.y + top, right - left + 1, bottom - top + 1};
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) out.pixels.push_back(pixel(x, y));
+}
+
+// The picture turned by `turn` in a box of its own size, as SDL's software renderer turns it,
+// on the scratch surface of `renderer`. SDL turns a picture the same wherever a box of whole
+// pixels stands, so these pixels serve at any position; each picture is cut to the square the
+// picture may reach, so they never reach further than a turned picture is known to.
+bool TurnBySdl(SDL_Renderer* renderer, SDL_Surface* scratch, const CachedTexture& cached, int turn,
+               TurnedPixels& out) {
+  const int w = cached.width, h = cached.height;
+  const SDL_Rect reach = TurnReach(SDL_Rect{0, 0, w, h});
+  const SDL_Rect colours{0, 0, reach.w, reach.h}, alphas{reach.w, 0, reach.w, reach.h};
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  // The last turn left its clip on the surface, and a fill keeps within it.
+  SDL_SetClipRect(scratch, nullptr);
+  if (SDL_FillRect(scratch, nullptr, 0) != 0 ||
+      SDL_GetTextureScaleMode(cached.texture, &scale) != 0)
+    return false;
+  std::vector<Uint32> alpha(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      alpha[static_cast<size_t>(y) * w + x] =
+          reinterpret_cast<const Uint32*>(cached.texels + y * cached.texel_pitch)[x] >> 24;
+  // The colours are the texture's own pixels: the alpha above them is not read.
+  if (SDL_RenderSetClipRect(renderer, &colours) != 0 ||
+      !TurnOpaque(renderer, cached.texels, cached.texel_pitch, w, h, scale,
+                  SDL_Rect{-reach.x, -reach.y, w, h}, turn) ||
+      SDL_RenderSetClipRect(renderer, &alphas) != 0 ||
+      !TurnOpaque(renderer, alpha.data(), w * 4, w, h, scale,
+                  SDL_Rect{reach.w - reach.x, -reach.y, w, h}, turn))
+    return false;
+  KeepVisible(scratch, reach.w, SDL_Point{reach.x, reach.y}, out);
+  return true;
+}
 }  // namespace
 
 RenderSurface::~RenderSurface() {
@@ -91,6 +199,11 @@ void RenderSurface::Detach() {
   pending_.clear();
   drawn_.clear();
   evictable_.clear();
+  for (const std::weak_ptr<CachedTexture>& watched : turned_)
+    if (const std::shared_ptr<CachedTexture> cached = watched.lock()) cached->ForgetTurns();
+  turned_.clear();
+  turn_renderer_.reset();
+  turn_scratch_.reset();
 }
 
 bool RenderSurface::Step::operator==(const Step& other) const {
@@ -277,13 +390,7 @@ void RenderSurface::StepsOfBoxes(const std::vector<SDL_Rect>& boxes,
 SDL_Rect RenderSurface::Reach(const Step& step) const {
   SDL_Rect reach = step.box;
   if (!step.texture) return SDL_Rect{0, 0, width_, height_};
-  if (step.turn != 0) {
-    // Turned about the box's centre, the picture stays within the circle through its corners.
-    const double cx = step.box.x + step.box.w / 2.0, cy = step.box.y + step.box.h / 2.0;
-    const int r = static_cast<int>(std::ceil(std::hypot(step.box.w, step.box.h) / 2.0)) + 2;
-    reach = SDL_Rect{static_cast<int>(std::floor(cx)) - r, static_cast<int>(std::floor(cy)) - r,
-                     2 * r + 1, 2 * r + 1};
-  }
+  if (step.turn != 0) reach = TurnReach(step.box);
   const SDL_Rect all{0, 0, width_, height_};
   SDL_Rect inside{0, 0, 0, 0};
   if (!SDL_IntersectRect(&reach, &all, &inside)) return SDL_Rect{0, 0, 0, 0};
@@ -378,21 +485,110 @@ void RenderSurface::Flush() {
 }
 
 bool RenderSurface::DrawDirect(const Step& step, const SDL_Rect& clip, SDL_Surface* pixels) {
+  if (step.turn != 0) {
+    const TurnedPixels* turned = TurnedOf(step);
+    if (!turned) return false;
+    const SDL_Rect at{step.box.x + turned->at.x, step.box.y + turned->at.y, turned->at.w,
+                      turned->at.h};
+    BlendInto(reinterpret_cast<const uint8_t*>(turned->pixels.data()), turned->at.w * 4, false, at,
+              clip, pixels);
+    return true;
+  }
   if (!step.texels) return false;
+  BlendInto(step.texels, step.texel_pitch, step.opaque, step.box, clip, pixels);
+  return true;
+}
+
+void RenderSurface::BlendInto(const uint8_t* texels, int pitch, bool opaque, const SDL_Rect& at,
+                              const SDL_Rect& clip, SDL_Surface* pixels) {
   SDL_Rect area;
-  if (!SDL_IntersectRect(&step.box, &clip, &area)) return true;
+  if (!SDL_IntersectRect(&at, &clip, &area)) return;
   // What the renderer still holds goes first, so the steps keep their order.
   Flush();
-  const uint8_t* from =
-      step.texels + (area.y - step.box.y) * step.texel_pitch + (area.x - step.box.x) * 4;
+  const uint8_t* from = texels + (area.y - at.y) * pitch + (area.x - at.x) * 4;
   auto* to = static_cast<uint8_t*>(pixels->pixels) + area.y * pixels->pitch + area.x * 4;
-  for (int y = 0; y < area.h; ++y, from += step.texel_pitch, to += pixels->pitch) {
-    if (step.opaque)
+  for (int y = 0; y < area.h; ++y, from += pitch, to += pixels->pitch) {
+    if (opaque)
       std::memcpy(to, from, static_cast<size_t>(area.w) * 4);
     else
       BlendRow(reinterpret_cast<const Uint32*>(from), reinterpret_cast<Uint32*>(to), area.w);
   }
-  return true;
+}
+
+const TurnedPixels* RenderSurface::TurnedOf(const Step& step) {
+  auto* cached = static_cast<CachedTexture*>(step.texture.get());
+  if (step.stretched || !cached->texels) return nullptr;
+  for (TurnedPixels& turned : cached->turns)
+    if (turned.turn == step.turn) {
+      turned.last_used = flips_;
+      return &turned;
+    }
+  // A turn drawn once may not come again for long (a spinning diamond goes through them all):
+  // it is kept the second time it is drawn.
+  if (!cached->seen[step.turn]) {
+    cached->seen.set(step.turn);
+    return nullptr;
+  }
+  const SDL_Rect reach = TurnReach(SDL_Rect{0, 0, cached->width, cached->height});
+  SDL_Renderer* scratch = TurnScratch(2 * reach.w, reach.h);
+  TurnedPixels turned;
+  turned.turn = step.turn;
+  turned.last_used = flips_;
+  if (!scratch || !TurnBySdl(scratch, turn_scratch_.get(), *cached, step.turn, turned))
+    return nullptr;
+  const bool listed = std::any_of(turned_.begin(), turned_.end(), [&](const auto& watched) {
+    return watched.lock().get() == cached;
+  });
+  if (!listed) turned_.push_back(std::static_pointer_cast<CachedTexture>(step.texture));
+  cached->turns.push_back(std::move(turned));
+  KeepTurnsWithinBudget();
+  // Drawn in this frame, it stays whatever the budget.
+  return &cached->turns.back();
+}
+
+SDL_Renderer* RenderSurface::TurnScratch(int w, int h) {
+  if (!turn_scratch_ || turn_scratch_->w < w || turn_scratch_->h < h) {
+    if (turn_scratch_) {
+      w = std::max(w, turn_scratch_->w);
+      h = std::max(h, turn_scratch_->h);
+    }
+    turn_renderer_.reset();
+    turn_scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTargetFormat));
+    if (turn_scratch_) turn_renderer_.reset(SDL_CreateSoftwareRenderer(turn_scratch_.get()));
+  }
+  return turn_renderer_.get();
+}
+
+void RenderSurface::KeepTurnsWithinBudget() {
+  std::erase_if(turned_, [](const std::weak_ptr<CachedTexture>& watched) {
+    const std::shared_ptr<CachedTexture> cached = watched.lock();
+    return !cached || cached->turns.empty();
+  });
+  struct Held {
+    std::shared_ptr<CachedTexture> cached;
+    int turn;
+    int64_t last_used, bytes;
+  };
+  std::vector<Held> older;
+  int64_t total = 0;
+  for (const std::weak_ptr<CachedTexture>& watched : turned_) {
+    const std::shared_ptr<CachedTexture> cached = watched.lock();
+    for (const TurnedPixels& turned : cached->turns) {
+      total += turned.Bytes();
+      if (turned.last_used < flips_)
+        older.push_back({cached, turned.turn, turned.last_used, turned.Bytes()});
+    }
+  }
+  if (total <= kTurnBudget) return;
+  // The longest unused go first.
+  std::sort(older.begin(), older.end(),
+            [](const Held& a, const Held& b) { return a.last_used < b.last_used; });
+  for (const Held& held : older) {
+    if (total <= kTurnBudget) break;
+    std::erase_if(held.cached->turns,
+                  [&](const TurnedPixels& turned) { return turned.turn == held.turn; });
+    total -= held.bytes;
+  }
 }
 
 void RenderSurface::Render(const Step& step) {
@@ -409,7 +605,7 @@ void RenderSurface::Render(const Step& step) {
     SDL_RenderCopy(renderer_, texture, nullptr, &step.box);
   } else {
     // SDL turns clockwise for positive angles, about the box centre when no centre is given.
-    SDL_RenderCopyEx(renderer_, texture, nullptr, &step.box, step.turn * 360.0 / 256.0, nullptr,
+    SDL_RenderCopyEx(renderer_, texture, nullptr, &step.box, Degrees(step.turn), nullptr,
                      SDL_FLIP_NONE);
   }
 }

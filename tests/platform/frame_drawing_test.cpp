@@ -33,7 +33,8 @@ Picture Pattern(int w, int h, int alpha, uint8_t seed) {
 
 // Where two pictures first differ in colour, "" when they do not. The alpha a whole frame
 // leaves in its back surface is never shown (the window has none), so it is not compared.
-std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                            int width = 642) {
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)
     if (i % 4 != 3 && a[i] != b[i]) {
       const size_t px = i / 4;
@@ -41,8 +42,8 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
         return std::to_string(v[px * 4]) + "," + std::to_string(v[px * 4 + 1]) + "," +
                std::to_string(v[px * 4 + 2]) + "," + std::to_string(v[px * 4 + 3]);
       };
-      return "at (" + std::to_string(px % 642) + ", " + std::to_string(px / 642) + "): " + rgba(a) +
-             " against " + rgba(b);
+      return "at (" + std::to_string(px % width) + ", " + std::to_string(px / width) +
+             "): " + rgba(a) + " against " + rgba(b);
     }
   return a.size() == b.size() ? "" : "sizes differ";
 }
@@ -105,6 +106,58 @@ TEST(FrameDrawingTest, ChangedBoxesGiveThePixelsOfWholeFrames) {
   }
   // The repeat was not drawn again, and the small changes drew far less than whole frames.
   EXPECT_EQ(boxes->PresentCount(), static_cast<int64_t>(frames.size()) - 1);
+  EXPECT_LT(boxes->PixelsPresented(), whole->PixelsPresented() / 2);
+}
+
+// A turned picture drawn again is blended from the pixels SDL's turn gave it once: at every
+// turn, over a pattern (the left of the surface) and over the fill, whole, cut by the surface's
+// edges and by a changed box that covers only part of it, they are the pixels of SDL turning it
+// in every frame. Pictures with every alpha,
+// opaque ones and odd sizes; so many turns that the kept ones are given back on the way.
+TEST(FrameDrawingTest, TurnedPicturesDrawnAgainGiveThePixelsOfSdlsTurnAtEveryTurn) {
+  constexpr int kWidth = 200, kHeight = 150;
+  constexpr int kBackground = 0, kMarker = 1;
+  auto pictures = [] {
+    return std::vector<Picture>{Pattern(120, kHeight, 255, 6),   Pattern(9, 7, 255, 7),
+                                Pattern(24, 16, kEveryAlpha, 8), Pattern(24, 16, 255, 9),
+                                Pattern(9, 7, 200, 10),          Pattern(27, 28, kEveryAlpha, 11),
+                                Pattern(48, 48, 255, 12)};
+  };
+  std::vector<Picture> whole_pictures = pictures(), boxes_pictures = pictures();
+  auto whole = CreateSoftwareSurface(kWidth, kHeight, FrameDrawing::Whole);
+  auto boxes = CreateSoftwareSurface(kWidth, kHeight, FrameDrawing::ChangedBoxes);
+  for (int turned = 2; turned < static_cast<int>(whole_pictures.size()); ++turned) {
+    const int w = whole_pictures[turned].Width, h = whole_pictures[turned].Height;
+    // Where the turned picture and the little marker drawn over it stand, frame by frame: seen
+    // first, then again elsewhere, back in its first place, with the marker moved onto it (only
+    // the marker's box is drawn), and cut by the top left and the bottom right edges.
+    struct At {
+      int x, y;
+    };
+    const At far{4, 140};
+    const struct {
+      At at, marker;
+    } frames[] = {{{40, 40}, far},
+                  {{110, 60}, far},
+                  {{40, 40}, far},
+                  {{40, 40}, {40 + w / 2 - 3, 40 + h / 2 - 2}},
+                  {{-w / 2 - 3, -h / 2 + 1}, far},
+                  {{kWidth - w / 2 + 2, kHeight - h / 2 - 1}, far}};
+    for (int turn = 0; turn < 256; ++turn)
+      for (size_t f = 0; f < std::size(frames); ++f) {
+        for (auto [surface, set] :
+             {std::pair{whole.get(), &whole_pictures}, std::pair{boxes.get(), &boxes_pictures}}) {
+          surface->Fill(0x203040);
+          surface->DrawPicture((*set)[kBackground], 0, 0, 120, kHeight, 0);
+          surface->DrawPicture((*set)[turned], frames[f].at.x, frames[f].at.y, w, h, turn);
+          surface->DrawPicture((*set)[kMarker], frames[f].marker.x, frames[f].marker.y, 9, 7, 0);
+          surface->Flip();
+        }
+        ASSERT_EQ(FirstDifference(whole->Snapshot(), boxes->Snapshot(), kWidth), "")
+            << w << " x " << h << " turned " << turn << ", frame " << f;
+      }
+  }
+  // The frames were drawn in their changed boxes, not whole.
   EXPECT_LT(boxes->PixelsPresented(), whole->PixelsPresented() / 2);
 }
 

@@ -13,6 +13,7 @@
 namespace platform::detail {
 
 struct CachedTexture;
+struct TurnedPixels;
 
 // The pixel format of the window's back surface. Pictures become textures in it once, so that
 // drawing copies pixels rather than converting them; the offscreen surface uses it too, so it
@@ -24,6 +25,11 @@ constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 // twice; an animation played once (the flight home's 32 frames) or a screen left behind gives
 // its textures back as the next ones come.
 constexpr int64_t kTextureBudget = int64_t{1} << 20;
+
+// The turned pictures blended straight from their turned pixels are held up to this many
+// bytes. A battle's ships and meteors at the turns they keep fit; a diamond that spins through
+// every turn gives its turns back as new ones come.
+constexpr int64_t kTurnBudget = int64_t{256} << 10;
 
 // What a frame changed on the back surface: nothing, some boxes, or the whole of it.
 struct Changed {
@@ -101,9 +107,22 @@ class RenderSurface : public Surface {
   };
   const CachedTexture* TextureOf(const Picture& picture);
   void Render(const Step& step);
-  // Draws an upright picture at its own size straight into the pixels, within the clip, as
-  // the renderer would; false when the renderer must draw it.
+  // Draws a picture at its own size straight into the pixels, within the clip, as the
+  // renderer would: upright from its texture's pixels, turned from the pixels SDL's rotation
+  // gave it; false when the renderer must draw it.
   bool DrawDirect(const Step& step, const SDL_Rect& clip, SDL_Surface* pixels);
+  // Blends (or, opaque, copies) the pixels standing in `at` into the surface within the clip.
+  void BlendInto(const uint8_t* texels, int pitch, bool opaque, const SDL_Rect& at,
+                 const SDL_Rect& clip, SDL_Surface* pixels);
+  // The pixels of the step's picture at its turn, made by SDL the second time the turn is
+  // drawn; nullptr while the renderer must turn it.
+  const TurnedPixels* TurnedOf(const Step& step);
+  // The turned pixels not drawn in this frame are held up to kTurnBudget bytes: beyond it the
+  // longest unused are let go of.
+  void KeepTurnsWithinBudget();
+  // The renderer of a clear surface of at least w x h where pictures are turned to be kept,
+  // made once (a surface made for every turn would cost more than the turn itself).
+  SDL_Renderer* TurnScratch(int w, int h);
   // Lets the renderer draw what it was given, before the pixels are touched directly.
   void Flush();
   // The pixels a step may touch, inside the surface (a turned picture reaches past its box).
@@ -122,6 +141,13 @@ class RenderSurface : public Surface {
   std::vector<SDL_Rect> scratch_reach_;
   std::vector<std::vector<uint32_t>> scratch_cells_, scratch_box_steps_;
   std::vector<std::weak_ptr<CachedTexture>> evictable_;
+  std::vector<std::weak_ptr<CachedTexture>> turned_;  // those holding turned pixels
+  struct SdlFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  };
+  std::unique_ptr<SDL_Surface, SdlFree> turn_scratch_;
+  std::unique_ptr<SDL_Renderer, SdlFree> turn_renderer_;
   int width_, height_;
   std::vector<Step> pending_;  // drawn since the last flip
   std::vector<Step> drawn_;    // the frame on the back surface
