@@ -341,6 +341,10 @@ int64_t RenderSurface::TextureBytes() const {
   for (const std::weak_ptr<CachedTexture>& watched : evictable_)
     if (const std::shared_ptr<CachedTexture> cached = watched.lock(); cached && cached->texture)
       bytes += cached->Bytes();
+  // The turned pictures kept beside them weigh too.
+  for (const std::weak_ptr<CachedTexture>& watched : turned_)
+    if (const std::shared_ptr<CachedTexture> cached = watched.lock())
+      for (const TurnedPixels& turned : cached->turns) bytes += turned.Bytes();
   return bytes;
 }
 

@@ -35,8 +35,9 @@ class Surface {
   // The pixels of those frames that were drawn and sent on (a frame drawn only where it
   // changed counts the boxes it drew).
   virtual int64_t PixelsPresented() const { return PresentCount() * Width() * Height(); }
-  // The bytes of the textures held for pictures that can be read again from their files (the
-  // window gives them up when unused; elsewhere none are counted).
+  // The bytes of the textures held for pictures that can be read again from their files, and
+  // of the turned pictures kept of them (the window gives them up when unused; elsewhere none
+  // are counted).
   virtual int64_t TextureBytes() const { return 0; }
 };
 
