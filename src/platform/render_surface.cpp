@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/dxg.h"
 #include "platform/error.h"
@@ -309,31 +310,42 @@ void RenderSurface::DropUnusedTextures() {
   });
 }
 
+namespace {
+// Something the window holds within a budget: when it was last drawn, what it weighs, and how
+// it is let go of.
+struct Held {
+  int64_t last_used;
+  int64_t bytes;
+  std::function<void()> give_up;
+};
+
+// Lets go of the longest unused of `older` until `total` is within `budget`.
+void GiveUpLongestUnused(std::vector<Held>& older, int64_t total, int64_t budget) {
+  if (total <= budget) return;
+  std::sort(older.begin(), older.end(),
+            [](const Held& a, const Held& b) { return a.last_used < b.last_used; });
+  for (const Held& held : older) {
+    if (total <= budget) break;
+    held.give_up();
+    total -= held.bytes;
+  }
+}
+}  // namespace
+
 void RenderSurface::KeepTexturesWithinBudget() {
   // Only the window's pictures that can be read again; a picture drawn in this frame keeps its
   // texture whatever it weighs.
-  struct Held {
-    CachedTexture* cached;
-    int64_t bytes;
-  };
   std::vector<Held> older;
   int64_t total = 0;
   for (const std::weak_ptr<CachedTexture>& watched : evictable_) {
     const std::shared_ptr<CachedTexture> cached = watched.lock();
     if (!cached || !cached->texture || cached->last_used >= flips_ || cached->life.lock() != life_)
       continue;
-    older.push_back({cached.get(), cached->Bytes()});
-    total += cached->Bytes();
+    CachedTexture* held = cached.get();
+    older.push_back({held->last_used, held->Bytes(), [held] { held->GiveUp(); }});
+    total += held->Bytes();
   }
-  if (total <= kTextureBudget) return;
-  // The longest unused go first.
-  std::sort(older.begin(), older.end(),
-            [](const Held& a, const Held& b) { return a.cached->last_used < b.cached->last_used; });
-  for (const Held& held : older) {
-    if (total <= kTextureBudget) break;
-    held.cached->GiveUp();
-    total -= held.bytes;
-  }
+  GiveUpLongestUnused(older, total, kTextureBudget);
 }
 
 int64_t RenderSurface::TextureBytes() const {
@@ -568,31 +580,20 @@ void RenderSurface::KeepTurnsWithinBudget() {
     const std::shared_ptr<CachedTexture> cached = watched.lock();
     return !cached || cached->turns.empty();
   });
-  struct Held {
-    std::shared_ptr<CachedTexture> cached;
-    int turn;
-    int64_t last_used, bytes;
-  };
   std::vector<Held> older;
   int64_t total = 0;
   for (const std::weak_ptr<CachedTexture>& watched : turned_) {
     const std::shared_ptr<CachedTexture> cached = watched.lock();
     for (const TurnedPixels& turned : cached->turns) {
       total += turned.Bytes();
-      if (turned.last_used < flips_)
-        older.push_back({cached, turned.turn, turned.last_used, turned.Bytes()});
+      if (turned.last_used >= flips_) continue;
+      older.push_back({turned.last_used, turned.Bytes(), [cached, turn = turned.turn] {
+                         std::erase_if(cached->turns,
+                                       [&](const TurnedPixels& t) { return t.turn == turn; });
+                       }});
     }
   }
-  if (total <= kTurnBudget) return;
-  // The longest unused go first.
-  std::sort(older.begin(), older.end(),
-            [](const Held& a, const Held& b) { return a.last_used < b.last_used; });
-  for (const Held& held : older) {
-    if (total <= kTurnBudget) break;
-    std::erase_if(held.cached->turns,
-                  [&](const TurnedPixels& turned) { return turned.turn == held.turn; });
-    total -= held.bytes;
-  }
+  GiveUpLongestUnused(older, total, kTurnBudget);
 }
 
 void RenderSurface::Render(const Step& step) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -59,9 +60,9 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
-// `own_pixels`, when given, are what a software renderer draws into instead of SDL's surface
-// of the window.
-SDL_Renderer* ChooseRenderer(SDL_Window* window, SDL_Surface* (*own_pixels)(void*), void* of) {
+// A software renderer draws into `own_pixels()` when they give a surface, instead of SDL's
+// surface of the window; they are asked only when no accelerated renderer is taken.
+SDL_Renderer* ChooseRenderer(SDL_Window* window, const std::function<SDL_Surface*()>& own_pixels) {
   // A software renderer's picture reaches the window directly, not through OpenGL again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -78,7 +79,7 @@ SDL_Renderer* ChooseRenderer(SDL_Window* window, SDL_Surface* (*own_pixels)(void
     }
   }
   if (!renderer)
-    if (SDL_Surface* pixels = own_pixels(of)) renderer = SDL_CreateSoftwareRenderer(pixels);
+    if (SDL_Surface* pixels = own_pixels()) renderer = SDL_CreateSoftwareRenderer(pixels);
   if (!renderer)
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer) throw Error(std::string("Cannot draw in the window: ") + SDL_GetError());
@@ -129,7 +130,7 @@ class WindowSurface : public detail::RenderSurface {
     DropTarget();
     Detach();
     framebuffer_.reset();
-    Attach(ChooseRenderer(window_, &WindowSurface::OwnPixels, this));
+    Attach(ChooseRenderer(window_, [this] { return OwnPixels(); }));
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(Renderer(), &info) == 0) renderer_name_ = info.name;
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -176,14 +177,12 @@ class WindowSurface : public detail::RenderSurface {
   }
   // At the picture's own size a software renderer draws into pixels shared with the X server,
   // when it has them for the game: SDL's surface of the window is then never made.
-  static SDL_Surface* OwnPixels(void* of) {
-    auto& self = *static_cast<WindowSurface*>(of);
-    if (!self.AtOwnSize()) return nullptr;
-    auto framebuffer =
-        std::make_unique<detail::X11Framebuffer>(self.window_, self.Width(), self.Height());
+  SDL_Surface* OwnPixels() {
+    if (!AtOwnSize()) return nullptr;
+    auto framebuffer = std::make_unique<detail::X11Framebuffer>(window_, Width(), Height());
     if (!framebuffer->Ready()) return nullptr;
-    self.framebuffer_ = std::move(framebuffer);
-    return self.framebuffer_->Pixels();
+    framebuffer_ = std::move(framebuffer);
+    return framebuffer_->Pixels();
   }
 
   // `whole` when whatever the window showed may be gone (uncovered, resized): the bars too.
@@ -479,8 +478,8 @@ class SdlBackend : public DrivenBackend {
         read = true;
       } else {
         // Once a frame is sent, the server's word that it has read it is not waited for: it is
-        // read at the next timer, with whatever came meanwhile (the game reads its keys at its
-        // timers anyway), so a battle wakes only for its timers.
+        // read at the next timer, with whatever came meanwhile, still before that timer runs, so
+        // a battle wakes only for its timers.
         const bool watch = !surface_->Sending() || wait_ms > kFrameWaitMs;
         pollfd fds[2] = {{watch ? detail::X11Socket(x_display_) : -1, POLLIN, 0},
                          {quit_.WakeFd(), POLLIN, 0}};

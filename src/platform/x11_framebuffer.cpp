@@ -2,8 +2,6 @@
 
 #include <SDL_syswm.h>
 
-#include <vector>
-
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -99,9 +97,8 @@ struct X11Framebuffer::State {
   }
 
   // Drops the server's word on the sent boxes from the queue; Xlib has noted by then how far
-  // the server has gone.
-  // Xlib's search reads the connection twice more when it finds none; with nothing queued
-  // there is nothing to look for.
+  // the server has gone. Xlib's search reads the connection twice more when it finds none, so
+  // it is not asked while nothing is queued.
   void DropCompletions() {
     XEvent event;
     while (XEventsQueued(display, QueuedAlready) > 0 &&
@@ -126,18 +123,17 @@ void X11Framebuffer::Send(const SDL_Rect* boxes, int count) {
   if (!state_) return;
   State& s = *state_;
   const SDL_Rect all{0, 0, s.pixels->w, s.pixels->h};
-  std::vector<SDL_Rect> inside;
-  for (int i = 0; i < count; ++i)
-    if (SDL_Rect box; SDL_IntersectRect(&boxes[i], &all, &box)) inside.push_back(box);
-  for (size_t i = 0; i < inside.size(); ++i) {
-    const SDL_Rect& b = inside[i];
-    // Only the last box asks for the server's word: it reads them in order.
-    const bool last = i + 1 == inside.size();
-    if (last) s.last_sent = NextRequest(s.display);
-    XShmPutImage(s.display, s.window, s.gc, s.image, b.x, b.y, b.x, b.y, static_cast<unsigned>(b.w),
-                 static_cast<unsigned>(b.h), last ? True : False);
+  // Only the last box sent asks for the server's word: it reads them in order.
+  SDL_Rect box;
+  int last = count - 1;
+  while (last >= 0 && !SDL_IntersectRect(&boxes[last], &all, &box)) --last;
+  for (int i = 0; i <= last; ++i) {
+    if (!SDL_IntersectRect(&boxes[i], &all, &box)) continue;
+    if (i == last) s.last_sent = NextRequest(s.display);
+    XShmPutImage(s.display, s.window, s.gc, s.image, box.x, box.y, box.x, box.y,
+                 static_cast<unsigned>(box.w), static_cast<unsigned>(box.h), i == last);
   }
-  if (!inside.empty()) s.sending = true;
+  if (last >= 0) s.sending = true;
   XFlush(s.display);
 }
 
