@@ -164,6 +164,9 @@ class WindowSurface : public detail::RenderSurface {
   void ReadReplies() {
     if (framebuffer_) framebuffer_->ReadReplies();
   }
+  void TakeQueuedReplies() {
+    if (framebuffer_) framebuffer_->TakeQueuedReplies();
+  }
 
  private:
   bool AtOwnSize() const {
@@ -473,6 +476,7 @@ class SdlBackend : public DrivenBackend {
       // What was asked of the server goes out first (Xlib may read events as it sends), and
       // events Xlib or SDL already hold (read while the frame was sent) are not waited for.
       detail::X11Flush(x_display_);
+      surface_->TakeQueuedReplies();
       if (wait_ms == 0 || detail::X11HasQueuedEvents(x_display_) ||
           SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         read = true;

@@ -147,6 +147,10 @@ void X11Framebuffer::ReadReplies() {
   state_->DropCompletions();
 }
 
+void X11Framebuffer::TakeQueuedReplies() {
+  if (state_) state_->DropCompletions();
+}
+
 void X11Framebuffer::Settle() {
   if (!Sending()) return;
   ReadReplies();
@@ -170,6 +174,7 @@ bool X11Framebuffer::Sending() const {
   return false;
 }
 void X11Framebuffer::ReadReplies() {}
+void X11Framebuffer::TakeQueuedReplies() {}
 void X11Framebuffer::Settle() {}
 
 #endif

@@ -30,6 +30,9 @@ class X11Framebuffer {
   // Takes in whatever the server has sent without waiting, and its word on the sent pixels
   // with it (the other events stay queued for SDL).
   void ReadReplies();
+  // The same for what Xlib has already read (it reads as it sends), without a read of the
+  // connection: the server's word on a frame is no event to wake SDL's handling for.
+  void TakeQueuedReplies();
   // Before the pixels are drawn over: waits, if it must, until the server has read them.
   void Settle();
 
