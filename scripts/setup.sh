@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libpng-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev
+  libsdl2-dev libsdl2-image-dev libpng-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev
   libcairo2-dev fonts-dejavu-core
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick openbox

@@ -1,9 +1,8 @@
-// Sound channels over SDL_mixer: one chunk on one mixer channel each, or a tune streamed on the
-// music stream.
+// Sound channels over SDL's sound device, mixed by the game itself: one sound on one voice
+// each, or a tune streamed from its file.
 #include "platform/detail/sdl_sound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,21 +18,21 @@
 namespace platform::detail {
 
 namespace {
-// Enough mixer channels for the game's 26 players and the music, with room to spare.
-constexpr int kMixerChannels = 32;
-// The mixer works in the sound files' own format (every one is 16-bit mono at 44.1 kHz), so a
+// The mix is in the sound files' own format (every one is 16-bit mono at 44.1 kHz), so a
 // loaded file is kept as it is, not converted and doubled into stereo. Whatever the device
 // wants instead, SDL makes of the mixed sound as it plays.
 constexpr int kRate = 44100;
-constexpr Uint16 kFormat = AUDIO_S16SYS;
+constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 1;
+constexpr Uint16 kDeviceSamples = 1024;
 
-// Headroom. Every channel plays at half its level, so the 16-bit mix has room for twice a
-// file's full scale before it clips; the mixed sound is then brought up again to 0.8 of the
-// files' level and goes through a peak limiter whose ceiling stands below -1 dBFS. A battle at
-// its loudest (music, both big blasts, explosions on every channel, shells) no longer reaches
-// full scale, and ordinary passages are only a little quieter than before.
-constexpr int kChannelVolume = MIX_MAX_VOLUME / 2;
+// Headroom. Every channel and the tune play at half their level, so the 16-bit mix has room for
+// twice a file's full scale before it clips; the mixed sound is then brought up again to 0.8 of
+// the files' level and goes through a peak limiter whose ceiling stands below -1 dBFS. A battle
+// at its loudest (music, both big blasts, explosions on every channel, shells) no longer
+// reaches full scale, and ordinary passages are only a little quieter than before.
+constexpr int kFullVolume = 128;
+constexpr int kChannelVolume = kFullVolume / 2;
 constexpr float kMakeUp = 1.6f;
 constexpr float kCeiling = 0.84f;  // -1.5 dBFS
 // The limiter lets go over about a tenth of a second.
@@ -52,58 +51,259 @@ inline int RoundToInt(float x) {
 
 // A peak limiter without look-ahead: the envelope follows a louder sample at once, so no
 // sample leaves above the ceiling, and falls back smoothly.
-void Limit(void* state, Uint8* stream, int bytes) {
-  float& envelope = *static_cast<float*>(state);
-  auto* samples = reinterpret_cast<Sint16*>(stream);
-  for (int i = 0; i < bytes / 2; ++i) {
+void Limit(float& envelope, int16_t* samples, int count) {
+  for (int i = 0; i < count; ++i) {
     const float x = samples[i] * (kMakeUp / 32768.0f);
     envelope = std::max(std::fabs(x), envelope * kRelease);
     const float y = envelope > kCeiling ? x * (kCeiling / envelope) : x;
-    samples[i] = static_cast<Sint16>(RoundToInt(y * 32767.0f));
+    samples[i] = static_cast<int16_t>(RoundToInt(y * 32767.0f));
   }
+}
+
+// Adds the samples at `volume` (of kFullVolume) to the mix, each sum held within 16 bits.
+void MixInto(int16_t* mix, const int16_t* samples, size_t count, int volume) {
+  for (size_t i = 0; i < count; ++i) {
+    const int sum = mix[i] + samples[i] * volume / kFullVolume;
+    mix[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+  }
+}
+
+void SDLCALL MixDevice(void* device, Uint8* stream, int bytes) {
+  static_cast<AudioDevice*>(device)->Mix(reinterpret_cast<int16_t*>(stream),
+                                         bytes / static_cast<int>(sizeof(int16_t)));
 }
 
 }  // namespace
 
-AudioDevice::AudioDevice() {
+// The device's lock: the mixing thread holds it while it mixes.
+class AudioDevice::Locked {
+ public:
+  explicit Locked(SDL_AudioDeviceID id) : id_(id) { SDL_LockAudioDevice(id_); }
+  ~Locked() { SDL_UnlockAudioDevice(id_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  SDL_AudioDeviceID id_;
+};
+
+AudioDevice::AudioDevice() : tune_buffer_(kDeviceSamples) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failure_ = SDL_GetError();
     return;
   }
-  if (Mix_OpenAudioDevice(kRate, kFormat, kChannels, 1024, nullptr, 0) != 0) {
-    failure_ = Mix_GetError();
+  SDL_AudioSpec wanted{};
+  wanted.freq = kRate;
+  wanted.format = kFormat;
+  wanted.channels = kChannels;
+  wanted.samples = kDeviceSamples;
+  wanted.callback = &MixDevice;
+  wanted.userdata = this;
+  // No change allowed: SDL converts the mix to whatever the device plays.
+  id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (id_ == 0) {
+    failure_ = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  open_ = true;
-  allocated_ = Mix_AllocateChannels(kMixerChannels);
-  Mix_MasterVolume(kChannelVolume);
-  Mix_VolumeMusic(kChannelVolume);
-  Mix_SetPostMix(&Limit, &envelope_);
+  SDL_PauseAudioDevice(id_, 0);
 }
 
 AudioDevice::~AudioDevice() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_CloseAudio();
+  if (!Open()) return;
+  // Waits for the mixing thread to end.
+  SDL_CloseAudioDevice(id_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int AudioDevice::NewChannelNumber() {
-  const int number = next_channel_++;
-  if (open_ && number >= allocated_) allocated_ = Mix_AllocateChannels(number + 1);
-  return number;
+  const Locked lock(id_);
+  voices_.emplace_back();
+  return next_channel_++;
+}
+
+void AudioDevice::Start(int channel, std::shared_ptr<const MixSamples> samples) {
+  const Locked lock(id_);
+  voices_[channel] = Voice{std::move(samples), 0, true, false};
+}
+
+void AudioDevice::Halt(int channel) {
+  const Locked lock(id_);
+  voices_[channel] = Voice{};
+}
+
+void AudioDevice::Pause(int channel, bool paused) {
+  const Locked lock(id_);
+  Voice& voice = voices_[channel];
+  if (voice.playing) voice.paused = paused;
+}
+
+bool AudioDevice::Playing(int channel) const {
+  const Locked lock(id_);
+  return voices_[channel].playing;
+}
+
+bool AudioDevice::Paused(int channel) const {
+  const Locked lock(id_);
+  return voices_[channel].paused;
+}
+
+void AudioDevice::SetTune(std::shared_ptr<TuneStream> tune) {
+  const Locked lock(id_);
+  tune_ = std::move(tune);
+  tune_playing_ = tune_paused_ = false;
+}
+
+void AudioDevice::StartTune() {
+  const Locked lock(id_);
+  if (!tune_) return;
+  tune_->Rewind();
+  tune_playing_ = true;
+  tune_paused_ = false;
+}
+
+void AudioDevice::HaltTune() {
+  const Locked lock(id_);
+  tune_playing_ = tune_paused_ = false;
+}
+
+void AudioDevice::PauseTune(bool paused) {
+  const Locked lock(id_);
+  if (tune_playing_) tune_paused_ = paused;
+}
+
+bool AudioDevice::TunePlaying() const {
+  const Locked lock(id_);
+  return tune_playing_;
+}
+
+bool AudioDevice::TunePaused() const {
+  const Locked lock(id_);
+  return tune_paused_;
+}
+
+void AudioDevice::Mix(int16_t* out, int count) {
+  std::fill_n(out, count, int16_t{0});
+  // The tune first, then the channels in their order: where the mix clips, it clips as it
+  // always has.
+  for (int done = 0; tune_playing_ && !tune_paused_ && done < count;) {
+    const int want = std::min(count - done, static_cast<int>(tune_buffer_.size()));
+    const int got = tune_->Read(tune_buffer_.data(), want);
+    MixInto(out + done, tune_buffer_.data(), static_cast<size_t>(got), kChannelVolume);
+    done += got;
+    if (got < want) tune_playing_ = false;
+  }
+  for (Voice& voice : voices_) {
+    if (!voice.playing || voice.paused) continue;
+    const size_t n = std::min(static_cast<size_t>(count), voice.samples->size() - voice.at);
+    MixInto(out, voice.samples->data() + voice.at, n, kChannelVolume);
+    voice.at += n;
+    if (voice.at >= voice.samples->size()) voice.playing = false;
+  }
+  Limit(envelope_, out, count);
 }
 
 namespace {
 
 // A file this large (the tunes, megabytes each) is played from the disk as it sounds rather
-// than decoded whole into memory, on SDL_mixer's one music stream while no other channel holds
-// it. The effects are small and decoded, so that many can sound at once; their samples are read
-// after the window has shown its first picture (or when first played, if that comes sooner).
+// than decoded whole into memory, on the one tune stream while no other channel holds it. The
+// effects are small and decoded, so that many can sound at once; their samples are read after
+// the window has shown its first picture (or when first played, if that comes sooner).
 constexpr uint64_t kStreamFrom = 1 << 20;
+
+// The SDL sample format of a file's samples, when SDL can convert them a piece at a time
+// (0 when not: 24-bit and companded samples are decoded whole instead).
+SDL_AudioFormat StreamFormat(const WavLength& wav) {
+  constexpr uint16_t kPcm = 1, kFloat = 3;
+  if (wav.Tag == kPcm && wav.Bits == 8) return AUDIO_U8;
+  if (wav.Tag == kPcm && wav.Bits == 16) return AUDIO_S16LSB;
+  if (wav.Tag == kPcm && wav.Bits == 32) return AUDIO_S32LSB;
+  if (wav.Tag == kFloat && wav.Bits == 32) return AUDIO_F32LSB;
+  return 0;
+}
+
+// A WAV file's samples read as they sound, converted to the mix's format on the way.
+class WavStream : public TuneStream {
+ public:
+  WavStream(FileStream file, const WavLength& wav, SDL_AudioFormat format)
+      : file_(std::move(file)),
+        wav_(wav),
+        frame_(wav.Channels * (wav.Bits / 8)),
+        convert_(format == kFormat && wav.Channels == kChannels &&
+                         wav.Rate == static_cast<uint32_t>(kRate)
+                     ? nullptr
+                     : SDL_NewAudioStream(format, static_cast<Uint8>(wav.Channels),
+                                          static_cast<int>(wav.Rate), kFormat, kChannels, kRate),
+                 &SDL_FreeAudioStream),
+        raw_(4096 / frame_ * frame_) {
+    Rewind();
+  }
+
+  int Read(int16_t* out, int count) override {
+    const int bytes = count * static_cast<int>(sizeof(int16_t));
+    if (!convert_) return static_cast<int>(ReadRaw(out, bytes) / sizeof(int16_t));
+    // Fed until it holds enough, or the file is at its end (and what SDL keeps is let out).
+    while (SDL_AudioStreamAvailable(convert_.get()) < bytes && !flushed_) {
+      const size_t got = ReadRaw(raw_.data(), raw_.size());
+      if (got == 0 || SDL_AudioStreamPut(convert_.get(), raw_.data(), static_cast<int>(got)) != 0) {
+        SDL_AudioStreamFlush(convert_.get());
+        flushed_ = true;
+      }
+    }
+    const int given = SDL_AudioStreamGet(convert_.get(), out, bytes);
+    return std::max(given, 0) / static_cast<int>(sizeof(int16_t));
+  }
+
+  void Rewind() override {
+    std::fseek(file_.get(), wav_.DataStart, SEEK_SET);
+    left_ = wav_.DataBytes / frame_ * frame_;
+    flushed_ = false;
+    if (convert_) SDL_AudioStreamClear(convert_.get());
+  }
+
+  bool Ready() const { return frame_ > 0 && (convert_ || StreamFormat(wav_) == kFormat); }
+
+ private:
+  // Whole sample frames of the file, up to `bytes`.
+  size_t ReadRaw(void* to, size_t bytes) {
+    const size_t want = std::min<uint64_t>(left_, bytes / frame_ * frame_);
+    const size_t got = want ? std::fread(to, 1, want, file_.get()) / frame_ * frame_ : 0;
+    left_ = got < want ? 0 : left_ - got;
+    return got;
+  }
+
+  FileStream file_;
+  WavLength wav_;
+  size_t frame_;
+  std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> convert_;
+  std::vector<uint8_t> raw_;
+  uint64_t left_ = 0;
+  bool flushed_ = false;
+};
+
+// The whole of a WAV file's samples in the mix's format; throws as a load does when SDL
+// refuses them.
+std::shared_ptr<const MixSamples> DecodeWav(FILE* file, const std::string& path) {
+  auto fail = [&] { throw Error("Cannot load sound \"" + path + "\": " + SDL_GetError()); };
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromFP(file, SDL_FALSE), 1, &spec, &data, &bytes)) fail();
+  const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> held(data, &SDL_FreeWAV);
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate) < 0)
+    fail();
+  std::vector<Uint8> converted(static_cast<size_t>(bytes) * std::max(cvt.len_mult, 1));
+  std::copy_n(data, bytes, converted.data());
+  cvt.buf = converted.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) fail();
+  const size_t length = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes;
+  auto samples = std::make_shared<MixSamples>(length / sizeof(int16_t));
+  std::copy_n(converted.data(), samples->size() * sizeof(int16_t),
+              reinterpret_cast<Uint8*>(samples->data()));
+  return samples;
+}
 
 class MixerChannel : public SoundChannel, public WaitingSamples {
  public:
@@ -121,23 +321,26 @@ class MixerChannel : public SoundChannel, public WaitingSamples {
     // with or without a sound device; the mixer then reads the same open file, which cannot
     // have become a FIFO in between.
     FileStream file = OpenRegularFile(path);
-    const WavLength length = ReadWavLength(file.get(), path);
+    const WavLength wav = ReadWavLength(file.get(), path);
     if (!device_->Open()) return;
     // The same file again (a tune closed and loaded anew to start over): what was loaded is
     // taken up again, not read a second time.
-    if (loaded_path_ == path && (chunk_ || music_ || waiting_file_)) {
+    if (loaded_path_ == path && (samples_ || tune_ || waiting_file_)) {
       closed_ = false;
       return;
     }
     Free();
     std::rewind(file.get());
-    if (length.DataBytes >= kStreamFrom && device_->TakeMusic(this)) {
+    const SDL_AudioFormat format = StreamFormat(wav);
+    if (wav.DataBytes >= kStreamFrom && format != 0 && device_->TakeMusic(this)) {
       // The stream reads the open file as it plays, and closes it with the tune.
-      music_ = Mix_LoadMUS_RW(SDL_RWFromFP(file.release(), SDL_TRUE), 1);
-      if (!music_) {
+      auto tune = std::make_shared<WavStream>(std::move(file), wav, format);
+      if (!tune->Ready()) {
         device_->GiveBackMusic(this);
-        throw Error("Cannot load sound \"" + path + "\": " + Mix_GetError());
+        throw Error("Cannot load sound \"" + path + "\": " + SDL_GetError());
       }
+      tune_ = std::move(tune);
+      device_->SetTune(tune_);
     } else {
       // The samples are read later from the file held open, before this channel first plays.
       waiting_file_ = std::move(file);
@@ -150,70 +353,65 @@ class MixerChannel : public SoundChannel, public WaitingSamples {
   void ReadSamples() override {
     device_->Forget(this);
     const FileStream file = std::move(waiting_file_);
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromFP(file.get(), SDL_FALSE), 1);
-    if (!chunk_) {
+    try {
+      samples_ = DecodeWav(file.get(), path_);
+    } catch (const Error&) {
       // Silent until it is loaded again.
       loaded_path_.clear();
       closed_ = true;
-      throw Error("Cannot load sound \"" + path_ + "\": " + Mix_GetError());
+      throw;
     }
   }
 
   void Play() override {
     if (closed_) return;
     if (waiting_file_) ReadSamples();
-    if (music_) {
-      if (Mix_PlayingMusic()) {
-        if (Mix_PausedMusic()) Mix_ResumeMusic();
-        return;
-      }
-      if (Mix_PlayMusic(music_, 0) < 0)
-        throw Error("Cannot play \"" + path_ + "\": " + Mix_GetError());
+    if (tune_) {
+      if (!device_->TunePlaying())
+        device_->StartTune();
+      else if (device_->TunePaused())
+        device_->PauseTune(false);
       return;
     }
-    if (!chunk_) return;
-    if (Mix_Playing(number_)) {
-      // A stopped sound goes on from where it was halted; a sounding one is left alone.
-      if (Mix_Paused(number_)) Mix_Resume(number_);
-      return;
-    }
-    if (Mix_PlayChannel(number_, chunk_, 0) < 0)
-      throw Error("Cannot play \"" + path_ + "\": " + Mix_GetError());
+    if (!samples_) return;
+    // A stopped sound goes on from where it was halted; a sounding one is left alone.
+    if (!device_->Playing(number_))
+      device_->Start(number_, samples_);
+    else if (device_->Paused(number_))
+      device_->Pause(number_, false);
   }
 
   void Stop() override {
     if (closed_) return;
-    if (music_) Mix_PauseMusic();
-    if (chunk_) Mix_Pause(number_);
+    if (tune_) device_->PauseTune(true);
+    if (samples_) device_->Pause(number_, true);
   }
 
   // Silent and rewound; what was loaded is kept until another file is loaded, in case the
   // same one comes again.
   void Close() override {
-    if (music_) Mix_HaltMusic();
-    if (chunk_) Mix_HaltChannel(number_);
+    if (tune_) device_->HaltTune();
+    if (samples_) device_->Halt(number_);
     closed_ = true;
   }
 
   bool Sounding() const override {
     if (closed_) return false;
-    if (music_) return Mix_PlayingMusic() && !Mix_PausedMusic();
-    return chunk_ && Mix_Playing(number_) && !Mix_Paused(number_);
+    if (tune_) return device_->TunePlaying() && !device_->TunePaused();
+    return samples_ && device_->Playing(number_) && !device_->Paused(number_);
   }
   const std::string& Path() const override { return path_; }
 
  private:
   void Free() {
-    if (music_) {
-      Mix_HaltMusic();
-      Mix_FreeMusic(music_);
-      music_ = nullptr;
+    if (tune_) {
+      device_->SetTune(nullptr);
+      tune_.reset();
       device_->GiveBackMusic(this);
     }
-    if (chunk_) {
-      Mix_HaltChannel(number_);
-      Mix_FreeChunk(chunk_);
-      chunk_ = nullptr;
+    if (samples_) {
+      device_->Halt(number_);
+      samples_.reset();
     }
     if (waiting_file_) {
       device_->Forget(this);
@@ -225,10 +423,10 @@ class MixerChannel : public SoundChannel, public WaitingSamples {
   std::shared_ptr<AudioDevice> device_;
   int number_;
   std::string path_;
-  std::string loaded_path_;  // the file chunk_ or music_ holds
+  std::string loaded_path_;  // the file samples_ or tune_ holds
   bool closed_ = true;       // closed (or never loaded): nothing plays until the next load
-  Mix_Chunk* chunk_ = nullptr;
-  Mix_Music* music_ = nullptr;
+  std::shared_ptr<const MixSamples> samples_;
+  std::shared_ptr<TuneStream> tune_;                // the tune stream, while this channel holds it
   FileStream waiting_file_{nullptr, &std::fclose};  // checked, its samples not read yet
 };
 

@@ -111,12 +111,17 @@ WavLength ReadWavLength(FILE* file, const std::string& path) {
       if (const std::string fault = FormatFault(format, size); !fault.empty()) fail(fault);
       // The length the mixer plays: whole sample frames at the file's rate.
       length.BytesPerSecond = Le32(format + 4) * Le16(format + 2) * (Le16(format + 14) / 8);
+      length.Tag = Le16(format) == kExtensible ? Le16(format + 24) : Le16(format);
+      length.Channels = Le16(format + 2);
+      length.Rate = Le32(format + 4);
+      length.Bits = Le16(format + 14);
       have_format = true;
       if (std::fseek(file, (size - kept) + (size & 1), SEEK_CUR) != 0) break;
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (!have_format) fail("the samples come before their format");
       // A file cut short sounds only as long as the samples it still holds.
       const long start = std::ftell(file);
+      length.DataStart = start;
       std::fseek(file, 0, SEEK_END);
       const long end = std::ftell(file);
       length.DataBytes = std::min<uint64_t>(size, end > start ? end - start : 0);

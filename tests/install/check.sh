@@ -120,7 +120,7 @@ deb)
     fail "not 28 sounds in the package"
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libc6 libstdc++6; do
+  for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libc6 libstdc++6; do
     [[ $depends == *"$lib "* || $depends == *"$lib" || $depends == *"$lib,"* ]] ||
       fail "Depends lacks $lib: $depends"
   done

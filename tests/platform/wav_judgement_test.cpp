@@ -1,10 +1,11 @@
-// The headless window judges a sound file as the real mixer does: a file SDL_mixer refuses to
-// load stops the sim's start-up too, with the mixer's own words, and one it loads passes.
+// The headless window judges a sound file as the real mixer does: a file the window's mixer
+// refuses to read (SDL's own reading of WAV files) stops the sim's start-up too, in the same
+// words, and one it reads passes.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -63,13 +64,8 @@ std::string Extension(uint16_t tag, bool standard_tail = true) {
 class WavJudgement : public testing::TempDirTest {
  protected:
   static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0), 0) << Mix_GetError();
-  }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    SDL_Quit();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 };
 
@@ -112,13 +108,35 @@ TEST_F(WavJudgement, TheSimRefusesWhatTheMixerRefusesInTheMixersWords) {
   };
   auto headless = CreateHeadlessBackend(64, 64);
   auto channel = headless->NewSoundChannel();
+  // SDL's reading of the file and its conversion to the mix's format, as the window's mixer
+  // reads an effect; and the window's own channel, loaded and played.
+  auto sdl_says = [](const std::string& path) -> std::string {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return SDL_GetError();
+    SDL_FreeWAV(data);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, 44100) < 0)
+      return SDL_GetError();
+    return "";
+  };
+  auto window = CreateSdlBackend(64, 64);
+  auto real = window->NewSoundChannel();
+  auto real_says = [&](const std::string& path) -> std::string {
+    try {
+      real->Load(path);
+      real->Play();
+    } catch (const Error& e) {
+      return e.what();
+    }
+    return "";
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = (dir / "sound.wav").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << Wav(c.format);
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    const std::string mixer_says = chunk ? "" : Mix_GetError();
-    if (chunk) Mix_FreeChunk(chunk);
+    const std::string mixer_says = sdl_says(path);
     std::string sim_says;
     try {
       channel->Load(path);
@@ -130,6 +148,7 @@ TEST_F(WavJudgement, TheSimRefusesWhatTheMixerRefusesInTheMixersWords) {
     } else {
       EXPECT_EQ(sim_says, "Cannot load sound \"" + path + "\": " + mixer_says);
     }
+    EXPECT_EQ(real_says(path), sim_says);
   }
 }
 

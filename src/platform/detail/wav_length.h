@@ -9,6 +9,10 @@ namespace platform::detail {
 struct WavLength {
   uint64_t DataBytes = 0;  // the samples of the data chunk
   uint32_t BytesPerSecond = 0;
+  // The samples' format (an extensible header's sub-format in Tag) and where they start.
+  uint16_t Tag = 0, Channels = 0, Bits = 0;
+  uint32_t Rate = 0;
+  long DataStart = 0;
   // Still sounding after elapsed_ms of playback.
   bool SoundingAfter(int64_t elapsed_ms) const {
     if (elapsed_ms < 0) return false;
