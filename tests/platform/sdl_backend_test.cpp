@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -201,6 +202,59 @@ TEST_F(SdlBackendTest, MixerChannelReadsItsSamplesInTheLoopsGapsOrWhenFirstPlaye
   }
   // The spoilt one is checked again when loaded again.
   EXPECT_THROW(channels[3]->Load(channels[3]->Path()), Error);
+}
+
+// The mix as the device takes it (SDL's disk driver writes it to a file): the tune and every
+// channel at half their level, brought up by the limiter's make-up gain, and a loud sum held at
+// the limiter's ceiling. A tune of a constant 8000 alone comes out at 8000 / 2 * 1.6 = 6400; a
+// shot of 30000 over it would give 30 400 and stays at 0.84 of full scale.
+TEST_F(SdlBackendTest, MixerPlaysEachSoundAtHalfLevelUnderTheLimitersCeiling) {
+  auto write = [&](const std::string& name, int16_t level, int ms) {
+    const std::string path = (dir / name).string();
+    const uint32_t bytes = 44100 / 1000 * ms * 2;
+    std::ofstream o(path, std::ios::binary);
+    auto put = [&](uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) o.put(static_cast<char>(v >> (8 * i)));
+    };
+    o << "RIFF";
+    put(36 + bytes, 4);
+    o << "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM, mono, 44.1 kHz, 16 bits
+    put(1, 2);
+    put(44100, 4);
+    put(88200, 4);
+    put(2, 2);
+    put(16, 2);
+    o << "data";
+    put(bytes, 4);
+    for (uint32_t i = 0; i < bytes / 2; ++i) put(static_cast<uint16_t>(level), 2);
+    return path;
+  };
+  const std::string tune = write("tune.wav", 8000, 12'000), shot = write("shot.wav", 30000, 200);
+  const fs::path mixed = dir / "mix.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", mixed.c_str(), 1);
+  {
+    auto backend = CreateSdlBackend(64, 64);
+    auto music = backend->NewSoundChannel();
+    auto effect = backend->NewSoundChannel();
+    music->Load(tune);
+    effect->Load(shot);
+    music->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    effect->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(mixed, std::ios::binary);
+  std::vector<int16_t> samples;
+  for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) samples.push_back(s);
+  const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s; });
+  ASSERT_NE(first, samples.end()) << "silent";
+  EXPECT_EQ(*first, 6400);
+  EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 27524);
+  EXPECT_GT(std::count(first, samples.end(), 27524), 1000);
 }
 
 // The window and the offscreen surface of the tests must draw the same picture, pixel for
