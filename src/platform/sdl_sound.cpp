@@ -119,7 +119,7 @@ AudioDevice::~AudioDevice() {
 int AudioDevice::NewChannelNumber() {
   const Locked lock(id_);
   voices_.emplace_back();
-  return next_channel_++;
+  return static_cast<int>(voices_.size()) - 1;
 }
 
 void AudioDevice::Start(int channel, std::shared_ptr<const MixSamples> samples) {
@@ -229,8 +229,9 @@ class WavStream : public TuneStream {
       : file_(std::move(file)),
         wav_(wav),
         frame_(wav.Channels * (wav.Bits / 8)),
-        convert_(format == kFormat && wav.Channels == kChannels &&
-                         wav.Rate == static_cast<uint32_t>(kRate)
+        direct_(format == kFormat && wav.Channels == kChannels &&
+                wav.Rate == static_cast<uint32_t>(kRate)),
+        convert_(direct_
                      ? nullptr
                      : SDL_NewAudioStream(format, static_cast<Uint8>(wav.Channels),
                                           static_cast<int>(wav.Rate), kFormat, kChannels, kRate),
@@ -241,7 +242,7 @@ class WavStream : public TuneStream {
 
   int Read(int16_t* out, int count) override {
     const int bytes = count * static_cast<int>(sizeof(int16_t));
-    if (!convert_) return static_cast<int>(ReadRaw(out, bytes) / sizeof(int16_t));
+    if (direct_) return static_cast<int>(ReadRaw(out, bytes) / sizeof(int16_t));
     // Fed until it holds enough, or the file is at its end (and what SDL keeps is let out).
     while (SDL_AudioStreamAvailable(convert_.get()) < bytes && !flushed_) {
       const size_t got = ReadRaw(raw_.data(), raw_.size());
@@ -261,7 +262,7 @@ class WavStream : public TuneStream {
     if (convert_) SDL_AudioStreamClear(convert_.get());
   }
 
-  bool Ready() const { return frame_ > 0 && (convert_ || StreamFormat(wav_) == kFormat); }
+  bool Ready() const { return frame_ > 0 && (direct_ || convert_); }
 
  private:
   // Whole sample frames of the file, up to `bytes`.
@@ -275,6 +276,7 @@ class WavStream : public TuneStream {
   FileStream file_;
   WavLength wav_;
   size_t frame_;
+  bool direct_;  // already in the mix's format: read straight into it
   std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> convert_;
   std::vector<uint8_t> raw_;
   uint64_t left_ = 0;
@@ -285,23 +287,24 @@ class WavStream : public TuneStream {
 // refuses them.
 std::shared_ptr<const MixSamples> DecodeWav(FILE* file, const std::string& path) {
   auto fail = [&] { throw Error("Cannot load sound \"" + path + "\": " + SDL_GetError()); };
-  SDL_AudioSpec spec;
+  SDL_AudioSpec read_as;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromFP(file, SDL_FALSE), 1, &spec, &data, &bytes)) fail();
+  if (!SDL_LoadWAV_RW(SDL_RWFromFP(file, SDL_FALSE), 1, &read_as, &data, &bytes)) fail();
   const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> held(data, &SDL_FreeWAV);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate) < 0)
+  if (SDL_BuildAudioCVT(&cvt, read_as.format, read_as.channels, read_as.freq, kFormat, kChannels,
+                        kRate) < 0)
     fail();
-  std::vector<Uint8> converted(static_cast<size_t>(bytes) * std::max(cvt.len_mult, 1));
-  std::copy_n(data, bytes, converted.data());
-  cvt.buf = converted.data();
+  // Converted where they are kept, in room for what the conversion makes of them.
+  const size_t room = static_cast<size_t>(bytes) * std::max(cvt.len_mult, 1);
+  auto samples = std::make_shared<MixSamples>((room + 1) / sizeof(int16_t));
+  std::copy_n(data, bytes, reinterpret_cast<Uint8*>(samples->data()));
+  cvt.buf = reinterpret_cast<Uint8*>(samples->data());
   cvt.len = static_cast<int>(bytes);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) fail();
-  const size_t length = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes;
-  auto samples = std::make_shared<MixSamples>(length / sizeof(int16_t));
-  std::copy_n(converted.data(), samples->size() * sizeof(int16_t),
-              reinterpret_cast<Uint8*>(samples->data()));
+  samples->resize((cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes) / sizeof(int16_t));
+  samples->shrink_to_fit();
   return samples;
 }
 

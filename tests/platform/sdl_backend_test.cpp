@@ -209,29 +209,9 @@ TEST_F(SdlBackendTest, MixerChannelReadsItsSamplesInTheLoopsGapsOrWhenFirstPlaye
 // the limiter's ceiling. A tune of a constant 8000 alone comes out at 8000 / 2 * 1.6 = 6400; a
 // shot of 30000 over it would give 30 400 and stays at 0.84 of full scale.
 TEST_F(SdlBackendTest, MixerPlaysEachSoundAtHalfLevelUnderTheLimitersCeiling) {
-  auto write = [&](const std::string& name, int16_t level, int ms) {
-    const std::string path = (dir / name).string();
-    const uint32_t bytes = 44100 / 1000 * ms * 2;
-    std::ofstream o(path, std::ios::binary);
-    auto put = [&](uint32_t v, int n) {
-      for (int i = 0; i < n; ++i) o.put(static_cast<char>(v >> (8 * i)));
-    };
-    o << "RIFF";
-    put(36 + bytes, 4);
-    o << "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);  // PCM, mono, 44.1 kHz, 16 bits
-    put(1, 2);
-    put(44100, 4);
-    put(88200, 4);
-    put(2, 2);
-    put(16, 2);
-    o << "data";
-    put(bytes, 4);
-    for (uint32_t i = 0; i < bytes / 2; ++i) put(static_cast<uint16_t>(level), 2);
-    return path;
-  };
-  const std::string tune = write("tune.wav", 8000, 12'000), shot = write("shot.wav", 30000, 200);
+  const std::string tune = (dir / "tune.wav").string(), shot = (dir / "shot.wav").string();
+  testing::WriteLevelWav(tune, 8000, 12'000);
+  testing::WriteLevelWav(shot, 30000, 200);
   const fs::path mixed = dir / "mix.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", mixed.c_str(), 1);

@@ -23,37 +23,50 @@ class TempDirTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
-// A mono 8-bit WAV of 8000 samples a second, `ms` milliseconds long, a square wave. With
+// Writes the RIFF header of a mono PCM WAV whose `data_bytes` of samples follow. With
 // `extra_chunk` a LIST chunk stands before the format, as many editors write one.
-inline void WriteWav(const std::filesystem::path& path, int ms, bool extra_chunk = false) {
-  const uint32_t data = 8 * ms;
-  std::ofstream o(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) o.put(static_cast<char>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    o.put(static_cast<char>(v & 0xFF));
-    o.put(static_cast<char>(v >> 8));
+inline void PutWavHeader(std::ostream& o, uint32_t rate, uint16_t bits, uint32_t data_bytes,
+                         bool extra_chunk = false) {
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) o.put(static_cast<char>(v >> (8 * i)));
   };
   o << "RIFF";
-  u32(36 + (extra_chunk ? 12 : 0) + data);
+  put(36 + (extra_chunk ? 12 : 0) + data_bytes, 4);
   o << "WAVE";
   if (extra_chunk) {
     o << "LIST";
-    u32(4);
+    put(4, 4);
     o << "INFO";
   }
   o << "fmt ";
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(8000);
-  u32(8000);  // bytes a second
-  u16(1);
-  u16(8);
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(rate, 4);
+  put(rate * (bits / 8), 4);  // bytes a second
+  put(bits / 8, 2);
+  put(bits, 2);
   o << "data";
-  u32(data);
+  put(data_bytes, 4);
+}
+
+// A mono 8-bit WAV of 8000 samples a second, `ms` milliseconds long, a square wave.
+inline void WriteWav(const std::filesystem::path& path, int ms, bool extra_chunk = false) {
+  const uint32_t data = 8 * ms;
+  std::ofstream o(path, std::ios::binary);
+  PutWavHeader(o, 8000, 8, data, extra_chunk);
   for (uint32_t i = 0; i < data; ++i) o.put(static_cast<char>(i % 32 < 16 ? 0x90 : 0x70));
+}
+
+// A 16-bit mono WAV at 44.1 kHz, `ms` milliseconds of one constant `level`.
+inline void WriteLevelWav(const std::filesystem::path& path, int16_t level, int ms) {
+  const uint32_t samples = 44100 / 1000 * ms;
+  std::ofstream o(path, std::ios::binary);
+  PutWavHeader(o, 44100, 16, samples * 2);
+  for (uint32_t i = 0; i < samples; ++i) {
+    o.put(static_cast<char>(level & 0xFF));
+    o.put(static_cast<char>((level >> 8) & 0xFF));
+  }
 }
 
 }  // namespace platform::testing

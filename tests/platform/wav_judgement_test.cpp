@@ -111,13 +111,14 @@ TEST_F(WavJudgement, TheSimRefusesWhatTheMixerRefusesInTheMixersWords) {
   // SDL's reading of the file and its conversion to the mix's format, as the window's mixer
   // reads an effect; and the window's own channel, loaded and played.
   auto sdl_says = [](const std::string& path) -> std::string {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec read_as;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return SDL_GetError();
+    if (!SDL_LoadWAV(path.c_str(), &read_as, &data, &bytes)) return SDL_GetError();
     SDL_FreeWAV(data);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, 44100) < 0)
+    if (SDL_BuildAudioCVT(&cvt, read_as.format, read_as.channels, read_as.freq, AUDIO_S16SYS, 1,
+                          44100) < 0)
       return SDL_GetError();
     return "";
   };

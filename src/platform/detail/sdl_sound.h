@@ -92,7 +92,6 @@ class AudioDevice {
   class Locked;
   uint32_t id_ = 0;
   std::string failure_;
-  int next_channel_ = 0;
   std::vector<Voice> voices_;
   std::shared_ptr<TuneStream> tune_;
   bool tune_playing_ = false, tune_paused_ = false;
