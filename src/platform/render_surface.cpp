@@ -6,6 +6,10 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/dxg.h"
 #include "platform/error.h"
 #include "platform/scaling.h"
@@ -69,22 +73,57 @@ bool IsOpaque(const std::vector<uint8_t>& rgba) {
 // One row of 32-bit pixels blended over another as SDL's software blit blends them: a
 // transparent pixel leaves what lies beneath, an opaque one replaces it, and between the two
 // every channel is c = (s * a >> 8) + (d * (255 - a) >> 8), the alpha's own taking s * 255.
+Uint32 BlendPixel(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 0xFF) return s;
+  const Uint32 na = 0xFF - a;
+  const Uint32 rb =
+      (((s & 0xFF00FF) * a >> 8) & 0xFF00FF) + (((d & 0xFF00FF) * na >> 8) & 0xFF00FF);
+  const Uint32 g = (((s & 0xFF00) >> 8) * a >> 8) + (((d & 0xFF00) >> 8) * na >> 8);
+  const Uint32 alpha = (a * 0xFF >> 8) + ((d >> 24) * na >> 8);
+  return (alpha << 24) | rb | (g << 8);
+}
+
+#if defined(__SSE2__)
+// Two pixels, widened to a channel a 16-bit lane: the same sums as BlendPixel's, which never
+// pass 255 (s * a and d * (255 - a) fit 16 bits, and their shifted sum stays below 255).
+__m128i BlendWide(__m128i s, __m128i d) {
+  __m128i a =
+      _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(0xFF), a);
+  // The alpha's own lane takes s * 255.
+  a = _mm_or_si128(a, _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0));
+  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, a), 8),
+                       _mm_srli_epi16(_mm_mullo_epi16(d, na), 8));
+}
+#endif
+
 void BlendRow(const Uint32* src, Uint32* dst, int width) {
-  for (int x = 0; x < width; ++x) {
-    const Uint32 s = src[x];
-    const Uint32 a = s >> 24;
-    if (a == 0) continue;
-    if (a == 0xFF) {
-      dst[x] = s;
+  int x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time; where all four are transparent or all opaque nothing is blended.
+  const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(0xFF);
+  for (; x + 4 <= width; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, zero), full = _mm_cmpeq_epi32(a, opaque);
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+    auto* to = reinterpret_cast<__m128i*>(dst + x);
+    if (_mm_movemask_epi8(full) == 0xFFFF) {
+      _mm_storeu_si128(to, s);
       continue;
     }
-    const Uint32 d = dst[x], na = 0xFF - a;
-    const Uint32 rb =
-        (((s & 0xFF00FF) * a >> 8) & 0xFF00FF) + (((d & 0xFF00FF) * na >> 8) & 0xFF00FF);
-    const Uint32 g = (((s & 0xFF00) >> 8) * a >> 8) + (((d & 0xFF00) >> 8) * na >> 8);
-    const Uint32 alpha = (a * 0xFF >> 8) + ((d >> 24) * na >> 8);
-    dst[x] = (alpha << 24) | rb | (g << 8);
+    const __m128i d = _mm_loadu_si128(to);
+    const __m128i mixed =
+        _mm_packus_epi16(BlendWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                         BlendWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i blended = _mm_andnot_si128(_mm_or_si128(clear, full), mixed);
+    _mm_storeu_si128(
+        to, _mm_or_si128(blended, _mm_or_si128(_mm_and_si128(full, s), _mm_and_si128(clear, d))));
   }
+#endif
+  for (; x < width; ++x) dst[x] = BlendPixel(src[x], dst[x]);
 }
 
 // The surface's pixels can take a picture straight: 32 bits, red, green and blue where the
