@@ -11,7 +11,8 @@ set(IRVENTA_LAYERS
     "missions: presentation sound"
     "menus: combat files missions"
     "shell: menus"
-    "app: shell"
+    "replay: shell"
+    "app: shell replay"
     "main.cpp: app")
 
 # irventa_layer(ENTRY NAME_VAR BELOW_VAR): one entry split into its folder and the folders below.

@@ -21,8 +21,8 @@
 #include "platform/backend.h"
 #include "platform/cp1251.h"
 #include "platform/game_dirs.h"
-#include "record.h"
-#include "script.h"
+#include "replay/record.h"
+#include "replay/script.h"
 #include "shell/form.h"
 #include "world/random.h"
 

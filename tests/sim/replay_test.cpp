@@ -8,12 +8,12 @@
 #include <regex>
 #include <sstream>
 
-#include "dump.h"
 #include "files/hall_of_fame.h"
-#include "names.h"
 #include "platform/keys.h"
-#include "record.h"
-#include "script.h"
+#include "replay/dump.h"
+#include "replay/names.h"
+#include "replay/record.h"
+#include "replay/script.h"
 #include "support/game_fixture.h"
 #include "world/random.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <type_traits>
 
-#include "dump.h"
-#include "names.h"
-#include "script.h"
+#include "replay/dump.h"
+#include "replay/names.h"
+#include "replay/script.h"
 #include "support/game_fixture.h"
 #include "world/world.h"
 

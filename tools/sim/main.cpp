@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/game_dirs.h"
-#include "script.h"
+#include "replay/script.h"
 #include "shell/form.h"
 #include "world/random.h"
 

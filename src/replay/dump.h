@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "names.h"
 #include "platform/backend.h"
+#include "replay/names.h"
 
 namespace sim {
 

@@ -1,13 +1,13 @@
-#include "record.h"
+#include "replay/record.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 
-#include "names.h"
 #include "platform/cp1251.h"
 #include "platform/error.h"
-#include "script.h"
+#include "replay/names.h"
+#include "replay/script.h"
 #include "world/world.h"
 
 namespace sim {

@@ -1,4 +1,4 @@
-#include "dump.h"
+#include "replay/dump.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "names.h"
+#include "replay/names.h"
 
 #include <charconv>
 #include <cmath>

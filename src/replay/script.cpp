@@ -1,4 +1,4 @@
-#include "script.h"
+#include "replay/script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "combat/hits.h"
-#include "dump.h"
 #include "files/hall_of_fame.h"
 #include "missions/new_game.h"
 #include "platform/cp1251.h"
 #include "platform/keys.h"
+#include "replay/dump.h"
 #include "shell/form.h"
 #include "world/random.h"
 #include "world/world.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "names.h"
 #include "platform/backend.h"
+#include "replay/names.h"
 
 namespace sim {
 
