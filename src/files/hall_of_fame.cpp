@@ -26,6 +26,8 @@ constexpr std::size_t HallOfFameLimit = 64 * 1024;
 constexpr int HallOfFamePlaces = 10;
 // A name is kept to the seven letters the table has room for.
 constexpr std::size_t NameLength = 7;
+// The prompt and the name typed below it, with its cursor, from x 100.
+constexpr int32_t NameLineX = -400;
 
 // Names of places 1..10 and their scores, as the text of the file.
 struct HallOfFameTable {
@@ -220,13 +222,18 @@ void UpdateHallOfFame() {
 void AskPlayerName() {
   NameEntryActive = true;
   StopBattleTimers();
-  DrawTextLine(-400, 0, "введите ваше имя "_cp);
-  DrawTextLine(-400, 50, "_ "_cp);
+  DrawTextLine(NameLineX, 0, "введите ваше имя "_cp);
+  DrawTextLine(NameLineX, 50, "_ "_cp);
 }
 
+// Mended: a letter is taken only while the name and its cursor still fit on the screen, and the
+// prompt drawn at the key before is destroyed at once: typing, however long, costs no more than
+// the one prompt on screen.
 void NameEntryKey(char key) {
   if (std::string_view letter = LetterOfKey(key); !letter.empty()) {
-    PlayerName += letter;
+    if (PlayerName.size() + letter.size() + 1 <=
+        static_cast<std::size_t>(LettersThatFit(NameLineX)))
+      PlayerName += letter;
   } else if (key == platform::BackspaceKey) {
     if (!PlayerName.empty()) PlayerName.pop_back();
   } else if (key == platform::EnterKey) {
@@ -234,7 +241,8 @@ void NameEntryKey(char key) {
   }
   if (NameEntryActive) {
     TextGeneration += 1;
-    DrawTextLine(-400, 0, "введите ваше имя"_cp);
-    DrawTextLine(-400, 50, PlayerName + "_");
+    ReleaseOldLetters();
+    DrawTextLine(NameLineX, 0, "введите ваше имя"_cp);
+    DrawTextLine(NameLineX, 50, PlayerName + "_");
   }
 }

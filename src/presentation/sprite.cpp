@@ -3,6 +3,7 @@
 #include "presentation/sprite.h"
 
 #include <array>
+#include <vector>
 
 #include "presentation/text.h"
 #include "world/window.h"
@@ -126,6 +127,17 @@ void SpawnSprite(std::string_view kind, int32_t index) {
 
 void SpawnLetter(char character, int32_t x, int32_t y) {
   new spr(Window->Sprites(), std::string_view(&character, 1), TextGeneration, x, y);
+}
+
+// Found first and destroyed after: the engine may not lose a sprite while it lists them.
+void ReleaseOldLetters() {
+  std::vector<const spr*> old;
+  Window->Sprites().ForEach([&](const platform::Sprite& s) {
+    const auto* letter = dynamic_cast<const spr*>(&s);
+    if (letter && letter->SpriteKind.size() == 1 && letter->TableIndex != TextGeneration)
+      old.push_back(letter);
+  });
+  for (const spr* letter : old) delete letter;
 }
 
 void ShowShip() {

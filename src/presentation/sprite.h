@@ -24,5 +24,8 @@ class spr : public platform::Sprite {
 
 void SpawnSprite(std::string_view kind, int32_t index);
 void SpawnLetter(char character, int32_t x, int32_t y);
+// Destroys now the letters of older generations, which would otherwise wait for the next
+// frame to remove themselves: for a screen drawn again at every key.
+void ReleaseOldLetters();
 void ShowShip();
 void ShowMenuScreen();

@@ -1,5 +1,6 @@
 // The status panel at the right of the playfield, drawn whole after every change of a value it
 // shows: spare ships, score, wave, the energy bar, shells, missiles, the torpedo and diamonds.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,9 +35,13 @@ void ShowWave() {
 
 // One cell per unit of energy, 6 pixels apart; the units past the tenth are the extra cells.
 // The bar stands at y 80 itself: it is not a text line.
+// Mended: the cells past the surface's right edge, never seen, are not made, so no energy
+// however large makes more than the bar's few sprites.
 void ShowEnergy() {
-  for (int32_t k = 1; k <= Ship.Energy; ++k)
-    SpawnLetter(k <= FullEnergy ? 'E' : '%', PanelLeft + 6 * k, 80);
+  constexpr int32_t cell = 6;
+  const int32_t shown = std::min(Ship.Energy, (SurfaceWidth - PanelLeft - 1) / cell);
+  for (int32_t k = 1; k <= shown; ++k)
+    SpawnLetter(k <= FullEnergy ? 'E' : '%', PanelLeft + cell * k, 80);
 }
 
 // ">" marks the heavy weapon that Ctrl launches.

@@ -2,6 +2,8 @@
 // vanishes in the frame after the generation moves on.
 #include "presentation/text.h"
 
+#include <algorithm>
+
 #include "presentation/sprite.h"
 
 namespace {
@@ -11,11 +13,18 @@ constexpr int32_t LineDrop = 10;
 
 }  // namespace
 
+int32_t LettersThatFit(int32_t x) {
+  return std::max(0, (SurfaceWidth - (PanelLeft + x)) / LetterAdvance);
+}
+
 // Kept: a character without a glyph stops the line there (the lookup throws); the letters before it
 // stay on screen.
+// Mended: the letters past the right edge, never seen, are not made either, so a line of any
+// length (a name of millions of letters in the hall of fame) costs only the letters that show.
 void DrawTextLine(int32_t x, int32_t y, std::string_view text) {
   int32_t left = PanelLeft + x;
   for (char c : text) {
+    if (left >= SurfaceWidth) return;
     SpawnLetter(c, left, y + LineDrop);
     left += LetterAdvance;
   }

@@ -14,6 +14,8 @@
 #include "files/hall_of_fame.h"
 #include "menus/scor_dir.h"
 #include "platform/cp1251.h"
+#include "platform/game_dirs.h"
+#include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "shell/inspect.h"
 #include "support/game_fixture.h"
@@ -176,6 +178,128 @@ TEST_F(HallOfFameTest, TheLetterKeysOfTheRussianLayout) {
   // Upper case, digits, the blank and other punctuation type nothing.
   Type("qwertyuiop[asdfghjkl;zxcvbnm,.QA1 -'");
   EXPECT_EQ(Name(), "ицукенгшщзхфывапролджячсмитьбю");
+}
+
+std::string Repeated(const std::string& utf8, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += utf8;
+  return out;
+}
+
+// The letters of every generation still held by the engine, the current one's included.
+int HeldLetters() {
+  int n = 0;
+  for (const spr* s : LiveSprites()) n += s->SpriteKind.size() == 1;
+  return n;
+}
+
+// A name is shown in full while it fits: the prompt takes letters until the name and its cursor
+// fill the line (x 100 .. 640), and however many keys come before the next frame, only the one
+// prompt on screen is held.
+TEST_F(HallOfFameTest, ThePromptTakesLettersWhileTheLineHoldsThem) {
+  LoseWith(7000);
+  Backend().SendChar(Enter);
+  ASSERT_TRUE(NameEntryActive);
+  Type(std::string(34, 'f'));
+  EXPECT_EQ(Line(60), Repeated("а", 34) + "_");
+  Type(std::string(4000, 'd'));
+  EXPECT_EQ(PlayerName.size(), 35u);
+  EXPECT_EQ(Name().substr(34 * 2), "в");
+  EXPECT_EQ(HeldLetters(), 16 + 36) << "the prompts of the keys before are gone";
+  Backend().SendChar(Backspace);
+  Type("l");
+  EXPECT_EQ(Name().substr(34 * 2), "д") << "a letter is taken again after Backspace";
+  Backend().SendChar(Enter);
+  EXPECT_EQ(Place(1), (std::vector<std::string>{"ааааааа", "7000"}));
+}
+
+// A name of hundreds of thousands of letters in the file is stored as it is and drawn only as far
+// as the screen reaches.
+TEST_F(HallOfFameTest, AVeryLongNameInTheFileIsDrawnToTheScreensEdge) {
+  std::vector<std::string> lines = StartingScor();
+  lines[0] = Repeated("а", 60000);
+  ScorDir::Write(lines);
+  const std::string stored = ScorDir::Bytes();
+  GameState = Menu;
+  MenuItem = 3;
+  Backend().SendChar(Enter);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ScreenLine(130, 0, 350), Repeated("а", 10));
+  int first_row = 0;
+  for (const spr* s : LiveSprites()) first_row += s->Y == 130;
+  EXPECT_EQ(first_row, 30 + 4) << "the name to x 635, over the score 5000";
+  EXPECT_LT(HeldLetters(), 300);
+  EXPECT_EQ(ScorDir::Bytes(), stored);
+}
+
+// The address space this process holds now, in bytes.
+rlim_t AddressSpace() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Runs `input` in a forked copy of the game allowed 300 MB more than it holds; the copy's exit
+// status, 0 when the input ran through with no report.
+template <typename Input>
+int RunLimited(Input input, const std::vector<std::string>& messages) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlim_t allowed = AddressSpace() + (rlim_t{300} << 20);
+    const rlimit limit{allowed, allowed};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    try {
+      input();
+    } catch (...) {
+      _exit(4);
+    }
+    _exit(messages.empty() ? 0 : 5);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Inputs that made one sprite per letter or per unit, and so swamped memory, in a copy of the
+// game held to a few hundred megabytes more than it already uses.
+TEST_F(HallOfFameTest, NoInputMakesASpriteForEachOfMillionsOfLetters) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
+#endif
+  const struct {
+    const char* what;
+    void (*input)(platform::HeadlessBackend&);
+  } cases[] = {
+      // Each key drew the whole prompt anew while the prompts before it waited for the frame.
+      {"4000 letters typed at the name prompt",
+       [](platform::HeadlessBackend& window) {
+         GameState = GameOver;
+         Ship.Score = 7000;
+         window.SendChar(Enter);
+         for (int i = 0; i < 4000; ++i) window.SendChar('f');
+       }},
+      {"a name of 5 M letters in the hall of fame held in memory",
+       [](platform::HeadlessBackend& window) {
+         platform::HoldPlayerFiles();
+         std::string table = std::string(5000000, platform::Utf8To1251("а")[0]) + "\n";
+         for (int i = 2; i <= 10; ++i) table += "\n";
+         for (int i = 1; i <= 10; ++i) table += "0\n";
+         *platform::HeldPlayerFile("scor") = table;
+         GameState = Menu;
+         MenuItem = 3;
+         window.SendChar(Enter);
+       }},
+      {"energy of 10 000 000",
+       [](platform::HeadlessBackend&) {
+         Ship.Energy = 10000000;
+         UpdateStatusPanel();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunLimited([&] { c.input(Backend()); }, Messages()), 0);
+  }
 }
 
 TEST_F(HallOfFameTest, BackspaceRemovesTheLastLetterAndNothingOnAnEmptyName) {

@@ -56,6 +56,27 @@ TEST_F(TextTest, LettersOfTheLastGenerationLeaveInTheNextFrame) {
   EXPECT_EQ(Line(110), "66");
 }
 
+// A line longer than the screen makes only the letters that begin on it: a letter at x 641
+// still shows its first column, one at 642 would show nothing.
+TEST_F(TextTest, ALineEndsAtTheSurfacesRightEdge) {
+  const struct {
+    int32_t x;
+    std::size_t length;
+    double last;  // the last letter's left edge
+  } cases[] = {{-300, 5000000, 635}, {-150, 100, 635}, {-499, 50, 631}, {141, 3, 641}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    TextGeneration += 1;
+    DrawTextLine(c.x, 0, std::string(c.length, '5'));
+    const auto letters = LettersAt(10);
+    ASSERT_FALSE(letters.empty());
+    EXPECT_EQ(letters.size(), static_cast<std::size_t>((c.last - (500 + c.x)) / 15 + 1));
+    EXPECT_EQ(letters.back().first, c.last);
+  }
+  EXPECT_EQ(LettersThatFit(-400), 36) << "x 100 .. 640 holds 36 whole letters";
+  EXPECT_EQ(LettersThatFit(141), 0);
+}
+
 TEST_F(TextTest, OnlyThePanelWrapsTheGenerationPastAHundred) {
   TextGeneration = 100;
   DrawTextLine(-400, 300, "7");
@@ -166,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         Panel{1, 0, 0, 1, "", "", ">!x2", ".?x1", {}, ""},
         Panel{2, 5, 10, 2, "*", "~~~~~", ".!x2", ">?x1", Cells(10), "EEEEEEEEEE"},
         // Past five spare ships and five waves the panel counts; units past ten are extra.
-        Panel{7, 6, 12, 1, "*x6", "~6", ">!x2", ".?x1", Cells(12), "EEEEEEEEEE%%"}));
+        Panel{7, 6, 12, 1, "*x6", "~6", ">!x2", ".?x1", Cells(12), "EEEEEEEEEE%%"},
+        // The bar ends at the surface's right edge however much energy there is: the cell at
+        // x 638 is the last that shows.
+        Panel{2, 1, 10000000, 1, "*", "~", ">!x2", ".?x1", Cells(23),
+              "EEEEEEEEEE" + std::string(13, '%')}));
 
 }  // namespace
