@@ -5,11 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
+#include <chrono>
+#include <thread>
 
 #include "platform/detail/wav_length.h"
 #include "platform/error.h"
@@ -21,51 +18,16 @@ namespace {
 // The mix is in the sound files' own format (every one is 16-bit mono at 44.1 kHz), so a
 // loaded file is kept as it is, not converted and doubled into stereo. Whatever the device
 // wants instead, SDL makes of the mixed sound as it plays.
-constexpr int kRate = 44100;
+constexpr int kRate = Mixer::kRate;
 constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 1;
 constexpr Uint16 kDeviceSamples = 1024;
 
-// Headroom. Every channel and the tune play at half their level, so the 16-bit mix has room for
-// twice a file's full scale before it clips; the mixed sound is then brought up again to 0.8 of
-// the files' level and goes through a peak limiter whose ceiling stands below -1 dBFS. A battle
-// at its loudest (music, both big blasts, explosions on every channel, shells) no longer
-// reaches full scale, and ordinary passages are only a little quieter than before.
-constexpr int kFullVolume = 128;
-constexpr int kChannelVolume = kFullVolume / 2;
-constexpr float kMakeUp = 1.6f;
-constexpr float kCeiling = 0.84f;  // -1.5 dBFS
-// The limiter lets go over about a tenth of a second.
-const float kRelease = std::exp(-1.0f / (0.1f * kRate));
-
-// Rounds to the nearest, ties to even, as std::lrint does under the default rounding; the
-// mixing thread does it 44 100 times a second, and the library call costs more than the rest of
-// the limiter.
-inline int RoundToInt(float x) {
-#if defined(__SSE2__)
-  return _mm_cvtss_si32(_mm_set_ss(x));
-#else
-  return static_cast<int>(std::lrint(x));
-#endif
-}
-
-// A peak limiter without look-ahead: the envelope follows a louder sample at once, so no
-// sample leaves above the ceiling, and falls back smoothly.
-void Limit(float& envelope, int16_t* samples, int count) {
-  for (int i = 0; i < count; ++i) {
-    const float x = samples[i] * (kMakeUp / 32768.0f);
-    envelope = std::max(std::fabs(x), envelope * kRelease);
-    const float y = envelope > kCeiling ? x * (kCeiling / envelope) : x;
-    samples[i] = static_cast<int16_t>(RoundToInt(y * 32767.0f));
-  }
-}
-
-// Adds the samples at `volume` (of kFullVolume) to the mix, each sum held within 16 bits.
-void MixInto(int16_t* mix, const int16_t* samples, size_t count, int volume) {
-  for (size_t i = 0; i < count; ++i) {
-    const int sum = mix[i] + samples[i] * volume / kFullVolume;
-    mix[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
-  }
+// The steady clock the mixer judges what has been heard by.
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void SDLCALL MixDevice(void* device, Uint8* stream, int bytes) {
@@ -87,7 +49,7 @@ class AudioDevice::Locked {
   SDL_AudioDeviceID id_;
 };
 
-AudioDevice::AudioDevice() : tune_buffer_(kDeviceSamples) {
+AudioDevice::AudioDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failure_ = SDL_GetError();
     return;
@@ -111,6 +73,12 @@ AudioDevice::AudioDevice() : tune_buffer_(kDeviceSamples) {
 
 AudioDevice::~AudioDevice() {
   if (!Open()) return;
+  // What was cut as the channels closed fades out before the device stops; a device that stopped
+  // taking blocks is not waited for long.
+  for (int i = 0; i < 50; ++i) {
+    if (const Locked lock(id_); !mixer_.Fading()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   // Waits for the mixing thread to end.
   SDL_CloseAudioDevice(id_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -118,89 +86,66 @@ AudioDevice::~AudioDevice() {
 
 int AudioDevice::NewChannelNumber() {
   const Locked lock(id_);
-  voices_.emplace_back();
-  return static_cast<int>(voices_.size()) - 1;
+  return mixer_.NewVoice();
 }
 
 void AudioDevice::Start(int channel, std::shared_ptr<const MixSamples> samples) {
   const Locked lock(id_);
-  voices_[channel] = Voice{std::move(samples), 0, true, false};
+  mixer_.Start(channel, std::move(samples));
 }
 
 void AudioDevice::Halt(int channel) {
   const Locked lock(id_);
-  voices_[channel] = Voice{};
+  mixer_.Halt(channel);
 }
 
 void AudioDevice::Pause(int channel, bool paused) {
   const Locked lock(id_);
-  Voice& voice = voices_[channel];
-  if (voice.playing) voice.paused = paused;
+  mixer_.Pause(channel, paused);
 }
 
 bool AudioDevice::Playing(int channel) const {
   const Locked lock(id_);
-  return voices_[channel].playing;
+  return mixer_.Playing(channel, Now());
 }
 
 bool AudioDevice::Paused(int channel) const {
   const Locked lock(id_);
-  return voices_[channel].paused;
+  return mixer_.Paused(channel);
 }
 
 void AudioDevice::SetTune(std::shared_ptr<TuneStream> tune) {
   const Locked lock(id_);
-  tune_ = std::move(tune);
-  tune_playing_ = tune_paused_ = false;
+  mixer_.SetTune(std::move(tune));
 }
 
 void AudioDevice::StartTune() {
   const Locked lock(id_);
-  if (!tune_) return;
-  tune_->Rewind();
-  tune_playing_ = true;
-  tune_paused_ = false;
+  mixer_.StartTune();
 }
 
 void AudioDevice::HaltTune() {
   const Locked lock(id_);
-  tune_playing_ = tune_paused_ = false;
+  mixer_.HaltTune();
 }
 
 void AudioDevice::PauseTune(bool paused) {
   const Locked lock(id_);
-  if (tune_playing_) tune_paused_ = paused;
+  mixer_.PauseTune(paused);
 }
 
 bool AudioDevice::TunePlaying() const {
   const Locked lock(id_);
-  return tune_playing_;
+  return mixer_.TunePlaying(Now());
 }
 
 bool AudioDevice::TunePaused() const {
   const Locked lock(id_);
-  return tune_paused_;
+  return mixer_.TunePaused();
 }
 
 void AudioDevice::Mix(int16_t* out, int count) {
-  std::fill_n(out, count, int16_t{0});
-  // The tune first, then the channels in their order: where the mix clips, it clips as it
-  // always has.
-  for (int done = 0; tune_playing_ && !tune_paused_ && done < count;) {
-    const int want = std::min(count - done, static_cast<int>(tune_buffer_.size()));
-    const int got = tune_->Read(tune_buffer_.data(), want);
-    MixInto(out + done, tune_buffer_.data(), static_cast<size_t>(got), kChannelVolume);
-    done += got;
-    if (got < want) tune_playing_ = false;
-  }
-  for (Voice& voice : voices_) {
-    if (!voice.playing || voice.paused) continue;
-    const size_t n = std::min(static_cast<size_t>(count), voice.samples->size() - voice.at);
-    MixInto(out, voice.samples->data() + voice.at, n, kChannelVolume);
-    voice.at += n;
-    if (voice.at >= voice.samples->size()) voice.playing = false;
-  }
-  Limit(envelope_, out, count);
+  mixer_.Mix(out, count, Now());
 }
 
 namespace {

@@ -204,14 +204,14 @@ TEST_F(SdlBackendTest, MixerChannelReadsItsSamplesInTheLoopsGapsOrWhenFirstPlaye
   EXPECT_THROW(channels[3]->Load(channels[3]->Path()), Error);
 }
 
-// The mix as the device takes it (SDL's disk driver writes it to a file): the tune and every
-// channel at half their level, brought up by the limiter's make-up gain, and a loud sum held at
-// the limiter's ceiling. A tune of a constant 8000 alone comes out at 8000 / 2 * 1.6 = 6400; a
-// shot of 30000 over it would give 30 400 and stays at 0.84 of full scale.
-TEST_F(SdlBackendTest, MixerPlaysEachSoundAtHalfLevelUnderTheLimitersCeiling) {
+// The mix as the device takes it (SDL's disk driver writes it to a file) while a tune of a
+// constant `tune_level` and a shot of `shot_level`, two tenths of a second long, play: the tune
+// first, the shot `shot_after` later, and the window closed `close_after` after that.
+std::vector<int16_t> HeardThroughTheDevice(const fs::path& dir, int16_t tune_level,
+                                           int16_t shot_level, int shot_after, int close_after) {
   const std::string tune = (dir / "tune.wav").string(), shot = (dir / "shot.wav").string();
-  testing::WriteLevelWav(tune, 8000, 12'000);
-  testing::WriteLevelWav(shot, 30000, 200);
+  testing::WriteLevelWav(tune, tune_level, 12'000);
+  testing::WriteLevelWav(shot, shot_level, 200);
   const fs::path mixed = dir / "mix.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", mixed.c_str(), 1);
@@ -222,19 +222,40 @@ TEST_F(SdlBackendTest, MixerPlaysEachSoundAtHalfLevelUnderTheLimitersCeiling) {
     music->Load(tune);
     effect->Load(shot);
     music->Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(shot_after));
     effect->Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(close_after));
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::ifstream in(mixed, std::ios::binary);
   std::vector<int16_t> samples;
   for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) samples.push_back(s);
+  return samples;
+}
+
+// The tune and every channel at half their level, brought up by the limiter's make-up gain, and
+// a loud sum held at the limiter's ceiling. A tune of a constant 8000 alone comes out at
+// 8000 / 2 * 1.6 = 6400; a shot of 30000 over it would give 30 400 and stays at 0.84 of full
+// scale.
+TEST_F(SdlBackendTest, MixerPlaysEachSoundAtHalfLevelUnderTheLimitersCeiling) {
+  const auto samples = HeardThroughTheDevice(dir, 8000, 30000, 150, 150);
   const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s; });
   ASSERT_NE(first, samples.end()) << "silent";
   EXPECT_EQ(*first, 6400);
   EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 27524);
   EXPECT_GT(std::count(first, samples.end(), 27524), 1000);
+}
+
+// A tune and an effect still sounding as the window closes fade out before the device stops:
+// the last samples fall away with no step a click is made of.
+TEST_F(SdlBackendTest, MixerFadesWhatSoundsAsTheWindowCloses) {
+  const auto samples = HeardThroughTheDevice(dir, 8000, 6000, 0, 100);
+  const auto first = std::find(samples.begin(), samples.end(), 11200);
+  ASSERT_NE(first, samples.end()) << "the two sounds were never heard together";
+  int step = 0;
+  for (auto s = first + 1; s != samples.end(); ++s) step = std::max(step, std::abs(*s - s[-1]));
+  EXPECT_LT(step, 80);
+  EXPECT_EQ(samples.back(), 0);
 }
 
 // The window and the offscreen surface of the tests must draw the same picture, pixel for

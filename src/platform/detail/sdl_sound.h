@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/mixer.h"
 #include "platform/sound_channel.h"
 
 namespace platform::detail {
@@ -15,19 +16,6 @@ class WaitingSamples {
   virtual ~WaitingSamples() = default;
   // Reads them. Throws Error as a load does when the mixer refuses them.
   virtual void ReadSamples() = 0;
-};
-
-// Samples in the mix's own format (16-bit mono at 44.1 kHz).
-using MixSamples = std::vector<int16_t>;
-
-// A tune played from its file as it sounds, a piece at a time, on the mixing thread.
-class TuneStream {
- public:
-  virtual ~TuneStream() = default;
-  // Up to `count` samples from where the tune stands; fewer only at its end.
-  virtual int Read(int16_t* out, int count) = 0;
-  // Back to its first sample.
-  virtual void Rewind() = 0;
 };
 
 // SDL's sound device and the game's own mixer over it, opened once; channels hold it, so it
@@ -65,14 +53,12 @@ class AudioDevice {
     return true;
   }
 
-  // A channel: started from the first sample, halted (silent, rewound), paused and resumed.
-  // Playing holds from the start until the last sample or a halt, paused or not.
+  // The mixer's voices and tune (detail/mixer.h), each asked under the device's lock.
   void Start(int channel, std::shared_ptr<const MixSamples> samples);
   void Halt(int channel);
   void Pause(int channel, bool paused);
   bool Playing(int channel) const;
   bool Paused(int channel) const;
-  // The tune stream, with the same rules; SetTune gives it the tune to play (or none).
   void SetTune(std::shared_ptr<TuneStream> tune);
   void StartTune();
   void HaltTune();
@@ -84,21 +70,12 @@ class AudioDevice {
   void Mix(int16_t* out, int count);
 
  private:
-  struct Voice {
-    std::shared_ptr<const MixSamples> samples;
-    size_t at = 0;
-    bool playing = false, paused = false;
-  };
   class Locked;
   uint32_t id_ = 0;
   std::string failure_;
-  std::vector<Voice> voices_;
-  std::shared_ptr<TuneStream> tune_;
-  bool tune_playing_ = false, tune_paused_ = false;
-  std::vector<int16_t> tune_buffer_;
+  Mixer mixer_;
   const void* music_holder_ = nullptr;
   std::vector<WaitingSamples*> waiting_;
-  float envelope_ = 0;  // the limiter's, on the mixing thread
 };
 
 std::unique_ptr<SoundChannel> NewMixerChannel(const std::shared_ptr<AudioDevice>& device);
