@@ -5,11 +5,16 @@
 # sustained battle with the X server's share beside it (and how often the main thread wakes),
 # peak memory and the shared libraries mapped; for the game, the time from a key in the menu to the changed picture, and the rates
 # and steadiness of its logic and frame timers in the menu and in battle. Interleaved: every round measures every program once, so a load that comes and goes
-# on the machine falls on all of them alike; each figure is the median over the rounds.
+# on the machine falls on all of them alike; each figure is the median over the rounds, with its
+# spread (the lowest and highest round) beside it. Beside the peers stand the floors: the least a
+# plain Xlib program and an SDL2 program do to show a 642 x 450 picture and then 50 frames a second
+# of a moving box (bench/floor), so every figure has what this machine allows next to it. Every
+# program and the X server run pinned to the same cores (--cpus), so none borrows an idle core
+# the others do not get.
 #
 # Usage: bench/measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S]
 #                                [--presses N] [--long-battle MINUTES] [--only NAMES]
-#                                [--shots DIR] [--before DIR] [--memory FILE]
+#                                [--shots DIR] [--before DIR] [--memory FILE] [--cpus LIST]
 #   BUILD_DIR      a build of the project (run/irventa, run/ files, bin/irventa-bench and
 #                  bin/game_window_probe)
 #   --rounds N     rounds of the whole set (default 5)
@@ -18,13 +23,14 @@
 #   --presses N    keys pressed in the menu in each round, each timed to the changed picture
 #                  (default 10: 50 over 5 rounds; 0: none)
 #   --long-battle M  afterwards the game alone fights M minutes and its peak memory is read
-#   --only NAMES   measure only these, with commas between (game, before, xgalaga, xgalaga++,
-#                  kobodeluxe, starfighter)
+#   --only NAMES   measure only these, with commas between (game, before, floor-xlib,
+#                  floor-sdl, xgalaga, xgalaga++, kobodeluxe, starfighter)
 #   --shots DIR    a picture of each session's battle at its end, to see that each fought
 #   --before DIR   another build of the game measured in the same rounds, as "before" (its own
 #                  copy of its run files), for figures before and after a change
 #   --memory FILE  the long battle's seconds go to FILE, each with where the game's memory is
 #                  (resident, the allocator's blocks in use and kept free, the pixels held)
+#   --cpus LIST    the cores every program and the X server are pinned to (taskset; default 0,1)
 #
 # The game's battles are fought by bin/irventa-bench: the game's own main, rules and libraries
 # with two additions (bench/battle/keep_alive.cpp): the ship's energy is put back after every
@@ -48,9 +54,9 @@
 # only the sound card is missing.
 set -euo pipefail
 
-build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--presses N] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR] [--memory FILE]}
+build=${1:?usage: measure_window.sh BUILD_DIR [--rounds N] [--starts N] [--seconds S] [--presses N] [--long-battle M] [--only NAMES] [--shots DIR] [--before DIR] [--memory FILE] [--cpus LIST]}
 shift
-rounds=5 starts=3 seconds=20 presses=10 long_battle=0 only= shots= before= memory=
+rounds=5 starts=3 seconds=20 presses=10 long_battle=0 only= shots= before= memory= cpus=0,1
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
@@ -62,6 +68,7 @@ while [ $# -gt 0 ]; do
     --shots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
     --before) before=$(cd "$2" && pwd); shift 2 ;;
     --memory) memory=$(realpath -m "$2"); shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -69,16 +76,19 @@ build=$(cd "$build" && pwd)
 game=$build/run/irventa
 bench_game=$build/bin/irventa-bench
 probe=$build/bin/game_window_probe
-for f in "$game" "$bench_game" "$probe"; do
-  [ -x "$f" ] || { echo "missing $f (build the irventa, irventa-bench and game_window_probe targets)" >&2; exit 2; }
+for f in "$game" "$bench_game" "$probe" "$build/bin/bench_floor_xlib" "$build/bin/bench_floor_sdl"; do
+  [ -x "$f" ] || { echo "missing $f (build the irventa, irventa-bench, game_window_probe and bench_floor_* targets)" >&2; exit 2; }
 done
-for t in Xvfb xdotool; do
+for t in Xvfb xdotool taskset; do
   command -v $t >/dev/null || { echo "missing $t (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
 # Each program: how it starts, the keys from its menu into a battle, its fire key, and whether
 # its window names its pid. Peers that are not installed are left out. The game's: the keys
 # that move its menu's marker, and the file its bench binary writes its timers' ticks to.
+# A key in the list is pressed and let go at once; hold:KEY holds it a third of a second (a
+# game that reads the keyboard's state once a frame misses a press shorter than its frame);
+# wait:S waits S seconds for an opening to end.
 declare -A start_cmd session_cmd battle_keys fire_key menu_keys ticks
 names=(game)
 start_cmd[game]=$game
@@ -105,10 +115,15 @@ if [ -n "$before" ]; then
   battle_keys[before]="Return"
   fire_key[before]=space
 fi
+# The floors are measured like a peer but never count as one.
+add_peer floor-xlib "$build/bin/bench_floor_xlib" "" "" ""
+add_peer floor-sdl "$build/bin/bench_floor_sdl" "" "" ""
 add_peer xgalaga /usr/games/xgalaga "-window -nosound -keyboard" "k" space
 add_peer xgalaga++ /usr/games/xgalaga++ "" "s" space
 add_peer kobodeluxe /usr/games/kobodl "" "Return Return Return Return" Control_L
-add_peer starfighter /usr/games/starfighter "" "Return Return wait:1 Return wait:1 Escape" Control_L
+# Starfighter reads the keyboard's state: pressed keys alone never leave its menus.
+add_peer starfighter /usr/games/starfighter "" \
+  "hold:Control_L hold:Control_L hold:Control_L wait:4 hold:Escape wait:2 hold:Control_L" Control_L
 if [ -n "$only" ]; then
   IFS=, read -r -a names <<<"$only"
   for n in "${names[@]}"; do
@@ -145,6 +160,7 @@ for n in game before; do
 done
 cd "$work/run"
 start_own_xvfb "$work/xvfb.log" || exit 1
+taskset -a -p -c "$cpus" "$xvfb_pid" >/dev/null
 export SDL_AUDIODRIVER=dummy
 
 ticks_per_s=$(getconf CLK_TCK)
@@ -170,7 +186,7 @@ startups() {  # startups NAME
   local out mapped picture
   for _ in $(seq "$starts"); do
     # shellcheck disable=SC2086
-    if out=$(HOME=$(home_of "$1") "$probe" --timeout 10 ${start_cmd[$1]} 2>>"$work/probe.log"); then
+    if out=$(HOME=$(home_of "$1") taskset -c "$cpus" "$probe" --timeout 10 ${start_cmd[$1]} 2>>"$work/probe.log"); then
       # The peers print their own lines too: the probe's is the one that starts "window".
       read -r _ _ _ mapped _ picture <<<"$(grep '^window ' <<<"$out")"
       record "$1" mapped "$mapped"
@@ -184,7 +200,7 @@ key_presses() {  # key_presses NAME
   local out
   [ -n "${menu_keys[$1]:-}" ] && [ "$presses" -gt 0 ] || return 0
   # shellcheck disable=SC2086
-  out=$(HOME=$(home_of "$1") "$probe" --timeout 10 --keys "$presses" "${menu_keys[$1]}" \
+  out=$(HOME=$(home_of "$1") taskset -c "$cpus" "$probe" --timeout 10 --keys "$presses" "${menu_keys[$1]}" \
     ${start_cmd[$1]} 2>>"$work/probe.log") || true
   awk -v n="$1" '$1 == "key" { print n, ($3 == "none" ? "key-none 1" : "key " $3) }' <<<"$out" >>"$results"
 }
@@ -192,7 +208,7 @@ key_presses() {  # key_presses NAME
 start_session() {  # start_session NAME
   # shellcheck disable=SC2086
   # In a process group of its own, so that whatever it starts ends with it.
-  HOME=$(home_of "$1") setsid ${session_cmd[$1]} >"$work/session.log" 2>&1 &
+  HOME=$(home_of "$1") setsid taskset -c "$cpus" ${session_cmd[$1]} >"$work/session.log" 2>&1 &
   game_pid=$!
   win=
   for _ in $(seq 100); do
@@ -237,12 +253,13 @@ idle() { sleep "$seconds"; }
 fight() {
   local fire=$1 end
   end=$(awk -v s="$seconds" -v t="$(now)" 'BEGIN { printf "%.3f", t + s }')
-  xdotool keydown "$fire"
+  [ -n "$fire" ] && xdotool keydown "$fire"
   while awk -v e="$end" -v t="$(now)" 'BEGIN { exit !(t < e) }'; do
     xdotool keydown Left; sleep 0.5; xdotool keyup Left
     xdotool keydown Right; sleep 0.5; xdotool keyup Right
   done
-  xdotool keyup "$fire"
+  [ -n "$fire" ] && xdotool keyup "$fire"
+  return 0
 }
 
 # The game's own report proves its battle. A sample ("battle"): every whole second of it fought
@@ -294,12 +311,13 @@ session() {  # session NAME ROUND
   for k in ${battle_keys[$name]}; do
     case $k in
       wait:*) sleep "${k#wait:}" ;;  # an opening that must end first
+      hold:*) xdotool keydown "${k#hold:}"; sleep 0.33; xdotool keyup "${k#hold:}"; sleep 1 ;;
       *) xdotool key "$k"; sleep 1 ;;
     esac
   done
   first=$(($(wc -l <"$work/session.log") + 1))
   sample "$name" battle fight "${fire_key[$name]}"
-  case $name in game | before) check_seconds "$first" battle ;; esac
+  case $name in game | before) check_seconds "$first" battle && record "$name" checked 1 ;; esac
   [ -n "$shots" ] && import -window root -crop 1024x768+0+0 "$shots/$name-$2.png" 2>/dev/null
   record "$name" peak "$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status")"
   record "$name" libraries "$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$game_pid/maps" | sort -u | wc -l)"
@@ -308,7 +326,7 @@ session() {  # session NAME ROUND
   return 0
 }
 
-echo "display $display, ${rounds} rounds, ${starts} start-ups each, CPU samples of ${seconds} s; programs: ${names[*]}"
+echo "display $display, pinned to cores $cpus, ${rounds} rounds, ${starts} start-ups each, CPU samples of ${seconds} s; programs: ${names[*]}"
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
   for name in "${names[@]}"; do
@@ -320,8 +338,9 @@ for round in $(seq "$rounds"); do
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# The table: medians, and each figure's ratio to the best peer's (lower is better everywhere).
-awk -v names="${names[*]}" '
+# The table: medians with their spread, and each figure's ratio to the best peer's (lower is
+# better everywhere); the floors stand beside the peers but are never the best peer.
+awk -v names="${names[*]}" -v rounds="$rounds" '
   { v[$1 SUBSEP $2] = v[$1 SUBSEP $2] " " $3 }
   function sorted(list, a,   n, i, j, t) {
     n = split(list, a, " ")
@@ -331,6 +350,10 @@ awk -v names="${names[*]}" '
   function median(list,   a, n) {
     if (!(n = sorted(list, a))) return ""
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  function spread(list,   a, n) {
+    if ((n = sorted(list, a)) < 2) return ""
+    return " (" a[1] "–" a[n] ")"
   }
   function p90(list,   a, n, r) {
     if (!(n = sorted(list, a))) return ""
@@ -369,14 +392,23 @@ awk -v names="${names[*]}" '
         if (fig[f] == "key90") m = p90(v[name[i] SUBSEP "key"])
         else if (fig[f] == "key" || fig[f] == "key-none") m = fig[f] == "key" ? median(v[name[i] SUBSEP "key"]) : split(v[name[i] SUBSEP "key-none"], junk, " ")
         else m = median(v[name[i] SUBSEP fig[f]])
-        printf " %s |", m == "" ? "-" : m
+        r = fig[f] ~ /^key/ ? "" : spread(v[name[i] SUBSEP fig[f]])
+        printf " %s%s |", m == "" ? "-" : m, r
         if (i == 1) g = m
-        else if (name[i] != "before" && m != "" && (best == "" || m + 0 < best + 0)) best = m
+        else if (name[i] != "before" && name[i] !~ /^floor-/ && m != "" && (best == "" || m + 0 < best + 0)) best = m
       }
       if (best == "" || g == "") printf " - |\n"
       else if (best + 0 == 0) printf " best peer 0 |\n"
       else printf " %.2f |\n", g / best
     }
+    # The game reports on every battle sample: each second fought, 45 frames
+    # presented at least, no ship lost (a sample that failed ended the run before this table).
+    printf "| battles checked: the ship lived, frames kept coming |"
+    for (i = 1; i <= n; i++) {
+      c = split(v[name[i] SUBSEP "checked"], junk, " ")
+      printf " %s |", (name[i] == "game" || name[i] == "before") ? c " of " rounds : "-"
+    }
+    printf " |\n"
   }' "$results"
 echo
 echo "every figure a median over the rounds (start-ups: over $((rounds * starts)) starts; the key in the menu: over $((rounds * presses)) presses, the p90 over the same)"
