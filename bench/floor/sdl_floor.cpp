@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const Uint32 now = SDL_GetTicks();
     SDL_Event e;
     if (static_cast<Sint32>(due - now) > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(due - now))
-                                          : SDL_PollEvent(&e)) {
+                                           : SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) stop = true;
       continue;
     }

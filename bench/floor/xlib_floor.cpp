@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
