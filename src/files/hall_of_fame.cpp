@@ -222,8 +222,8 @@ void UpdateHallOfFame() {
 void AskPlayerName() {
   NameEntryActive = true;
   StopBattleTimers();
-  DrawTextLine(NameLineX, 0, "введите ваше имя "_cp);
-  DrawTextLine(NameLineX, 50, "_ "_cp);
+  DrawTextLine(NameLineX, 0, Text(LineText::NamePromptFirst));
+  DrawTextLine(NameLineX, 50, Text(LineText::NameCursorFirst));
 }
 
 // Mended: a letter is taken only while the name and its cursor still fit on the screen, and the
@@ -242,7 +242,7 @@ void NameEntryKey(char key) {
   if (NameEntryActive) {
     TextGeneration += 1;
     ReleaseOldLetters();
-    DrawTextLine(NameLineX, 0, "введите ваше имя"_cp);
-    DrawTextLine(NameLineX, 50, PlayerName + "_");
+    DrawTextLine(NameLineX, 0, Text(LineText::NamePrompt));
+    DrawTextLine(NameLineX, 50, PlayerName + std::string(Text(LineText::NameCursor)));
   }
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp1251.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
 #include "world/random.h"
@@ -27,26 +26,26 @@ void DrawDebriefLine(int32_t x, int32_t y, std::string_view text) {
 // column.
 struct ResultLine {
   int32_t Y;
-  std::string_view Label;
+  LineText Label;
   const int32_t& Value;
 };
 const ResultLine ResultLines[] = {
-    {100, "попадания :   "_cp, HitCount},
-    {130, "промахов:     "_cp, MissCount},
-    {160, "сбито врагов: "_cp, KillCount},
-    {190, "ушло врагов:  "_cp, EscapedCount},
+    {100, LineText::DebriefHits, HitCount},
+    {130, LineText::DebriefMisses, MissCount},
+    {160, LineText::DebriefKills, KillCount},
+    {190, LineText::DebriefEscapes, EscapedCount},
 };
 
 void DrawResultLine(const ResultLine& line) {
-  DrawDebriefLine(-400, line.Y, std::string(line.Label) + std::to_string(line.Value));
+  DrawDebriefLine(-400, line.Y, std::string(Text(line.Label)) + std::to_string(line.Value));
 }
 
 std::string_view CentreOpinion(int32_t escaped) {
-  if (escaped == 0) return "мнение центра : отлично"_cp;
-  if (escaped <= 4) return "мнение центра : хорошо"_cp;
-  if (escaped <= 9) return "мнение центра : неплохо"_cp;
-  if (escaped <= 19) return "мнение центра : слабо"_cp;
-  return "мнение центра : плохо"_cp;
+  if (escaped == 0) return Text(LineText::VerdictExcellent);
+  if (escaped <= 4) return Text(LineText::VerdictGood);
+  if (escaped <= 9) return Text(LineText::VerdictFair);
+  if (escaped <= 19) return Text(LineText::VerdictWeak);
+  return Text(LineText::VerdictPoor);
 }
 
 // Few escapes earn a premium; the centre is generous up to eleven and then less and less so.
@@ -55,10 +54,10 @@ void GiveAward() {
   if (!(EscapedCount < 20 && Random(EscapedCount) <= 10)) return;
   // Kept: the award goes into the stocks at once; the panel shows it at the base.
   if (Random(3) == 1) {
-    DrawTextLine(-400, 250, "премия : 20 ракет"_cp);
+    DrawTextLine(-400, 250, Text(LineText::AwardMissiles));
     Ship.MissileCount += 20;
   } else {
-    DrawTextLine(-400, 250, "премия : 10 торпед"_cp);
+    DrawTextLine(-400, 250, Text(LineText::AwardTorpedoes));
     Ship.TorpedoCount += 10;
   }
   PlaySound("vzryvsn");
@@ -75,7 +74,7 @@ void DebriefingStep() {
   if (DebriefStep < DebriefStepLimit) DebriefStep += 1;
   switch (DebriefStep) {
     case 1:
-      DrawDebriefLine(-360, 50, "итоги боя "_cp);
+      DrawDebriefLine(-360, 50, Text(LineText::DebriefHeading));
       break;
     case 2:
     case 3:

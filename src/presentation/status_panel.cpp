@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp1251.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "world/world.h"
@@ -19,18 +18,21 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// One "*" per spare ship up to five; more are counted.
+// One spare-ship symbol per spare ship up to five; more are counted after the symbol.
 void ShowSpareShips() {
   const int32_t lives = Ship.Lives;
-  if (lives >= 2 && lives <= 6) DrawTextLine(0, 10, std::string(lives - 1, '*'));
-  if (lives > 6) DrawTextLine(0, 10, Joined({"*x"_cp, std::to_string(lives - 1)}));
+  if (lives >= 2 && lives <= 6)
+    DrawTextLine(0, 10, std::string(lives - 1, Text(LineText::PanelShips).front()));
+  if (lives > 6)
+    DrawTextLine(0, 10, Joined({Text(LineText::PanelShips), std::to_string(lives - 1)}));
 }
 
-// One "~" per wave up to five; later waves are counted. Nothing before the first wave.
+// One wave symbol per wave up to five; later waves are counted. Nothing before the first wave.
 void ShowWave() {
   const int32_t wave = WaveIndex;
-  if (wave >= 1 && wave <= 5) DrawTextLine(5, 50, std::string(wave, '~'));
-  if (wave > 5) DrawTextLine(5, 50, Joined({"~"_cp, std::to_string(wave)}));
+  if (wave >= 1 && wave <= 5)
+    DrawTextLine(5, 50, std::string(wave, Text(LineText::PanelWave).front()));
+  if (wave > 5) DrawTextLine(5, 50, Joined({Text(LineText::PanelWave), std::to_string(wave)}));
 }
 
 // One cell per unit of energy, 6 pixels apart; the units past the tenth are the extra cells.
@@ -46,7 +48,7 @@ void ShowEnergy() {
 
 // ">" marks the heavy weapon that Ctrl launches.
 std::string_view Marker(int16_t weapon) {
-  return HeavyWeapon == weapon ? ">"_cp : "."_cp;
+  return Text(HeavyWeapon == weapon ? LineText::PanelSelected : LineText::PanelUnselected);
 }
 
 }  // namespace
@@ -58,8 +60,12 @@ void UpdateStatusPanel() {
   DrawTextLine(0, 30, std::to_string(Ship.Score));
   ShowWave();
   ShowEnergy();
-  DrawTextLine(20, 220, Joined({"+x"_cp, std::to_string(Ship.DiamondCount)}));
-  DrawTextLine(5, 160, Joined({Marker(1), "!x"_cp, std::to_string(Ship.MissileCount)}));
-  DrawTextLine(5, 190, Joined({Marker(2), "?x"_cp, std::to_string(Ship.TorpedoCount)}));
-  DrawTextLine(5, 130, Joined({" (x"_cp, std::to_string(Ship.ShellCount)}));
+  DrawTextLine(20, 220, Joined({Text(LineText::PanelDiamonds), std::to_string(Ship.DiamondCount)}));
+  DrawTextLine(
+      5, 160,
+      Joined({Marker(1), Text(LineText::PanelMissiles), std::to_string(Ship.MissileCount)}));
+  DrawTextLine(
+      5, 190,
+      Joined({Marker(2), Text(LineText::PanelTorpedoes), std::to_string(Ship.TorpedoCount)}));
+  DrawTextLine(5, 130, Joined({Text(LineText::PanelShells), std::to_string(Ship.ShellCount)}));
 }

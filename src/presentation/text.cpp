@@ -3,10 +3,14 @@
 #include "presentation/text.h"
 
 #include <algorithm>
+#include <cstddef>
 
+#include "platform/cp1251.h"
 #include "presentation/sprite.h"
 
 namespace {
+
+#include "presentation/line_texts.inc"
 
 constexpr int32_t LetterAdvance = 15;  // the same for every glyph, a space included
 constexpr int32_t LineDrop = 10;
@@ -17,8 +21,8 @@ int32_t LettersThatFit(int32_t x) {
   return std::max(0, (SurfaceWidth - (PanelLeft + x)) / LetterAdvance);
 }
 
-// Kept: a character without a glyph stops the line there (the lookup throws); the letters before it
-// stay on screen.
+// Kept: a character without a glyph (in a name the hall of fame's file holds, a negative count)
+// stops the line there (the lookup throws); the letters before it stay on screen.
 // Mended: the letters past the right edge, never seen, are not made either, so a line of any
 // length (a name of millions of letters in the hall of fame) costs only the letters that show.
 void DrawTextLine(int32_t x, int32_t y, std::string_view text) {
@@ -28,4 +32,8 @@ void DrawTextLine(int32_t x, int32_t y, std::string_view text) {
     SpawnLetter(c, left, y + LineDrop);
     left += LetterAdvance;
   }
+}
+
+std::string_view Text(LineText key) {
+  return LineTexts[static_cast<std::size_t>(key)][0];
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "presentation/line_texts.h"
+
 // The status panel's left edge, where the playfield ends; text lines are placed from it.
 constexpr int32_t PanelLeft = 500;
 // The surface's width: a letter whose left edge stands here or further right is never seen.
@@ -15,3 +17,8 @@ int32_t LettersThatFit(int32_t x);
 // Letters that would begin past the surface's right edge are not made.
 void DrawTextLine(int32_t x, int32_t y, std::string_view text);
 void UpdateStatusPanel();
+
+// A letter-sprite text by its key, in code page 1251. The texts come from the [lines] blocks of
+// assets/pictures/texts.*.txt, and the picture generator refuses one that needs a letter the
+// glyphs lack, so a text of the table is always drawn whole.
+std::string_view Text(LineText key);

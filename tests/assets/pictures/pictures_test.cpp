@@ -311,7 +311,10 @@ TEST(PictureGenerator, RefusesBrokenSources) {
       {"a colour the palette lacks", "shapes.txt", "[enemy1] 4 4\nnocolour circle 2 2 1\n"},
       {"a path that does not parse", "shapes.txt", "[enemy2] 4 4\nhull path M 1 1 L x\n"},
       {"a style no one knows", "shapes.txt", "[enemy3] 4 4\nhull:shiny circle 2 2 1\n"},
-      {"an order too long for its picture", "texts.txt",
+      {"a letter-sprite text needing a letter no glyph draws", "texts.ru.txt",
+       "[lines]\nname_prompt \"ваш счёт\"\n"},
+      {"a letter-sprite text outside its quotes", "texts.ru.txt", "[lines]\nname_prompt ваш\n"},
+      {"an order too long for its picture", "texts.ru.txt",
        "[order]\nОчень длинный приказ. Очень длинный приказ. Очень длинный приказ. Очень "
        "длинный приказ. Очень длинный приказ. Очень длинный приказ. Очень длинный приказ.\n"},
       {"a colour that is not #rrggbb", "palette.txt", "broken 12345\n"},
@@ -321,7 +324,7 @@ TEST(PictureGenerator, RefusesBrokenSources) {
   for (const Broken& c : cases) {
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base / "src");
-    for (const char* f : {"palette.txt", "texts.txt", "shapes.txt"})
+    for (const char* f : {"palette.txt", "texts.ru.txt", "shapes.txt"})
       std::filesystem::copy_file(std::filesystem::path(IRVENTA_PICTURE_SOURCES) / f,
                                  base / "src" / f);
     std::ofstream(base / "src" / c.file, std::ios::app) << c.appended;

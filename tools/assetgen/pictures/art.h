@@ -13,6 +13,8 @@
 
 namespace art {
 
+using Pictures = std::vector<platform::Picture>;
+
 // Thrown for a source file that will not open or does not parse; main reports it and fails.
 struct SourceError {
   std::string message;
@@ -34,16 +36,24 @@ class Palette {
   std::map<std::string, Rgb> colours_;
 };
 
-// Every word on the pictures, read from texts.txt: "[key]" heads a block of lines.
+// Every word of one language, read from its texts.LANG.txt: "[key]" heads a block of lines.
 class Texts {
  public:
   void Load(const std::string& path);
   const std::vector<std::string>& Lines(const std::string& key) const;
   const std::string& Line(const std::string& key) const;  // the first line of the block
+  // The letter-sprite texts of the [lines] block, by key: `key "text"`, padding kept.
+  std::map<std::string, std::string> LetterLines() const;
+  const std::string& File() const { return file_; }
 
  private:
+  std::string file_;
   std::map<std::string, std::vector<std::string>> blocks_;
 };
+
+// Stops the build when a letter-sprite text needs a character that no glyph of the list draws:
+// at play time such a text would end at that letter.
+void CheckLetterLines(const Texts& texts, const Pictures& glyphs);
 
 // One layer of a vector shape: a palette colour, how it is painted, and its outline.
 struct ShapeLayer {
@@ -186,8 +196,6 @@ void DrawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alph
 void DrawGem(cairo_t* cr, const Sources& src, double cx, double cy, double w);
 
 // --- The pictures -------------------------------------------------------------------------
-
-using Pictures = std::vector<platform::Picture>;
 
 // Craft and shots: the ship, the seven enemies, shells, missile, torpedo, diamond, meteors,
 // stars.

@@ -79,7 +79,7 @@ void WritePng(const std::filesystem::path& dir, const std::string& list,
 art::Sources LoadSources(const std::filesystem::path& assets) {
   art::Sources src;
   src.palette.Load(assets / "palette.txt");
-  src.texts.Load(assets / "texts.txt");
+  src.texts.Load(assets / "texts.ru.txt");
   src.shapes.Load(assets / "shapes.txt");
   return src;
 }
@@ -124,6 +124,7 @@ int Run(int argc, char** argv) {
   for (const List& list : kLists) {
     art::Pictures& pictures = drawn.emplace_back();
     list.fill(pictures, src);
+    if (list.fill == art::AddGlyphs) art::CheckLetterLines(src.texts, pictures);
     for (platform::Picture& p : pictures) {
       if (argc == 6) {
         std::filesystem::create_directories(argv[5]);

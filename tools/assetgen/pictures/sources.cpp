@@ -1,6 +1,8 @@
 // Readers of the text sources in assets/pictures. A malformed line stops the build with the
 // file and line named, rather than drawing a wrong picture.
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "art.h"
@@ -52,6 +54,7 @@ Rgb Palette::operator[](const std::string& name) const {
 }
 
 void Texts::Load(const std::string& path) {
+  file_ = std::filesystem::path(path).filename().string();
   const auto lines = ReadLines(path);
   std::vector<std::string>* block = nullptr;
   for (size_t n = 0; n < lines.size(); ++n) {
@@ -77,12 +80,50 @@ void Texts::Load(const std::string& path) {
 const std::vector<std::string>& Texts::Lines(const std::string& key) const {
   auto it = blocks_.find(key);
   if (it == blocks_.end() || it->second.empty())
-    throw SourceError{"texts.txt has no text [" + key + "]"};
+    throw SourceError{file_ + " has no text [" + key + "]"};
   return it->second;
 }
 
 const std::string& Texts::Line(const std::string& key) const {
   return Lines(key).front();
+}
+
+std::map<std::string, std::string> Texts::LetterLines() const {
+  std::map<std::string, std::string> texts;
+  for (const std::string& line : Lines("lines")) {
+    const size_t open = line.find(" \""), close = line.rfind('"');
+    if (open == std::string::npos || close != line.size() - 1 || close <= open + 1)
+      throw SourceError{file_ + ": [lines]: expected key \"text\" in: " + line};
+    texts[line.substr(0, open)] = line.substr(open + 2, close - open - 2);
+  }
+  return texts;
+}
+
+namespace {
+
+// The characters of a UTF-8 text, each as its own UTF-8 bytes.
+std::vector<std::string> Characters(const std::string& utf8) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = 1;
+    while (i + len < utf8.size() && (static_cast<unsigned char>(utf8[i + len]) & 0xC0) == 0x80)
+      ++len;
+    out.push_back(utf8.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+void CheckLetterLines(const Texts& texts, const Pictures& glyphs) {
+  std::set<std::string> drawn;
+  for (const platform::Picture& p : glyphs) drawn.insert(p.Name);
+  for (const auto& [key, text] : texts.LetterLines())
+    for (const std::string& c : Characters(text))
+      if (!drawn.count(c))
+        throw SourceError{texts.File() + ": the text " + key + " needs the letter \"" + c +
+                          "\", which no glyph draws"};
 }
 
 void Shapes::Load(const std::string& path) {
