@@ -109,8 +109,11 @@ void NextWave() {
 
 // Kept: raised again, with a fresh sprite, on every tick until the banner's end takes the game
 // home; its counter runs on.
+// Mended: a pause draws it once. Its banner starts over and stays up, so a fresh sprite every
+// tick would pile up for as long as the pause lasts.
 void RaiseReturnBanner() {
   if (EnemiesLeft != 0 || WaveIndex % 5 != 0 || GameState != Battle) return;
+  if (ReturnBanner.Active && BattlePaused()) return;
   ReturnBanner.Active = true;
   SpawnSprite("vozvr1", 1);
 }

@@ -32,12 +32,6 @@ void AgeExplosions() {
   if (Age(ShipExplosion, [](int32_t f) { return f == 6; })) End(ShipExplosion, 0);
 }
 
-// Mended: a pause is the logic stopped with no hold to start it again. The pause banner alone says
-// nothing: "p" just before a hold's end leaves it showing over a world the hold's end set moving.
-bool Paused() {
-  return !Form1->Timer1.Enabled() && !HoldPending;
-}
-
 // The pause banner never ends by itself: it cycles 1 .. 10 until the pause is lifted.
 // Kept: the return banner's Frame goes back to 0, not to the 1 a new game gives it, so every
 // return banner after the first of a game lasts a tick longer.
@@ -47,7 +41,7 @@ void AgeBanners() {
   if (Age(ReturnBanner, [](int32_t f) { return f > 28; })) {
     // Mended: a paused battle keeps its banner up and starts it over: on the way home no key could
     // lift the pause, and a banner down for a moment would let Esc throw the won mission away.
-    if (GameState == Battle && Paused()) {
+    if (GameState == Battle && BattlePaused()) {
       ReturnBanner.Frame = 0;
     } else {
       End(ReturnBanner, 0);

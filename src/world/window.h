@@ -50,3 +50,6 @@ extern GameWindow* Window;
 // lifetimes) is not touched.
 void StartBattleTimers();
 void StopBattleTimers();
+
+// A pause: the logic step stopped with no hold pending to start it again.
+bool BattlePaused();
