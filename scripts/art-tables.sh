@@ -29,7 +29,7 @@ stats() {  # FILE -> "RMS | peak | loudest 0.1 s", in dBFS
   done
 } >"$work/files.md"
 
-"$build/bin/irventa-sim" --seed 7 --workdir "$run" "$root/docs/battle-minute.sim"
+"$build/bin/irventa-sim" --trusted --seed 7 --workdir "$run" "$root/docs/battle-minute.sim"
 mv "$run/battle-minute.json" "$work/"
 python3 "$root/scripts/mix-sound-log.py" "$work/battle-minute.json" "$run" 3000 60 "$work/minute"
 {

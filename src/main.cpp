@@ -20,9 +20,11 @@
 #include "files/options.h"
 #include "platform/backend.h"
 #include "platform/cp1251.h"
+#include "platform/error.h"
 #include "platform/game_dirs.h"
 #include "replay/record.h"
 #include "replay/script.h"
+#include "replay/workspace.h"
 #include "shell/form.h"
 #include "world/random.h"
 
@@ -132,9 +134,11 @@ int Play(const Setup& setup, sim::Recorder* recorder) {
 // The exit status is the sim's: 0 the whole recording shown, 1 it did not end as recorded,
 // 2 the file cannot be read or holds a line that is not a replay's.
 int Replay(const std::string& path, const Setup& setup) {
-  std::ifstream script(path);
-  if (!script) {
-    Report("cannot open the replay \"" + path + "\"");
+  std::string script;
+  try {
+    script = sim::ReadScript(path);
+  } catch (const platform::Error& e) {
+    Report(e.what());
     return 2;
   }
   std::unique_ptr<platform::DrivenBackend> backend =
@@ -148,7 +152,7 @@ int Replay(const std::string& path, const Setup& setup) {
     backend->Guarded([] { Form1->FormCreate(); });
     const std::string caption = platform::Cp1251ToUtf8("Ирвента"_cp);
     backend->SetCaption(caption + ": повтор");
-    sim::Runner runner(*backend, /*realtime=*/false, /*writes_files=*/false);
+    sim::Runner runner(*backend, /*realtime=*/false, sim::Language::Recording);
     std::ostringstream failure;
     status = runner.Run(path, script, failure);
     // A replay that did not end as recorded says why, in the window as on stderr.

@@ -1,5 +1,6 @@
 #include "replay/names.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -23,6 +24,8 @@ using Pairs = std::vector<std::pair<std::string, Value>>;
 struct Ref {
   std::function<Value()> get;
   std::function<std::optional<std::string>(const Value&)> set;
+  // What the variable's type holds, for a whole number.
+  Bounds range{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
 };
 
 bool Numeric(const Value& v) {
@@ -55,9 +58,10 @@ std::optional<std::string> Assign(bool& to, const Value& v) {
 }
 template <typename I>
 requires std::is_integral_v<I> std::optional<std::string> Assign(I& to, const Value& v) {
+  // max() + 1 is a power of two, exact as a double where max() itself may round up to it.
+  const double above = std::ldexp(1.0, std::numeric_limits<I>::digits);
   if (!Numeric(v) || v.number != std::floor(v.number) ||
-      v.number < static_cast<double>(std::numeric_limits<I>::min()) ||
-      v.number > static_cast<double>(std::numeric_limits<I>::max()))
+      v.number < static_cast<double>(std::numeric_limits<I>::min()) || v.number >= above)
     return "a whole number in the range of the variable is needed";
   to = static_cast<I>(v.number);
   return std::nullopt;
@@ -70,7 +74,11 @@ std::optional<std::string> Assign(std::string& to, const Value& v) {
 
 template <typename M>
 Ref Var(M& m) {
-  return {[&m] { return Of(m); }, [&m](const Value& v) { return Assign(m, v); }};
+  Ref ref{[&m] { return Of(m); }, [&m](const Value& v) { return Assign(m, v); }};
+  if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>)
+    ref.range = {static_cast<double>(std::numeric_limits<M>::min()),
+                 static_cast<double>(std::numeric_limits<M>::max())};
+  return ref;
 }
 
 // The fields of a record shape, by name, over any record of that shape.
@@ -230,6 +238,55 @@ std::optional<Ref> Find(const std::string& name) {
   return std::nullopt;
 }
 
+// The name with its entry's number taken out: "Enemies[3].Type" is "Enemies.Type".
+std::string Shape(const std::string& name) {
+  static const std::regex number(R"(\[-?\d+\])");
+  return std::regex_replace(name, number, "");
+}
+
+// A number a script may write stays where the game's own play keeps it: the sizes within their
+// tables, the kinds and pictures among those there are, and every other number far from where
+// a sum or a conversion to a whole number could overflow.
+constexpr Bounds AnyWhole{-1e9, 1e9};
+constexpr Bounds AnyReal{-1e6, 1e6};
+
+const std::map<std::string, Bounds>& KnownBounds() {
+  static const std::map<std::string, Bounds> b = {
+      {"EnemySlots", {0, EnemyCapacity}},
+      {"StarCount", {0, StarCapacity}},
+      {"ShellLimit", {0, PlayerShellCapacity}},
+      {"EnemyShellLimit", {0, EnemyShellCapacity}},
+      {"EnemyShell2Limit", {0, EnemyShell2Capacity}},
+      {"EnemyShell3Limit", {0, EnemyShell3Capacity}},
+      {"Ship.Energy", {-1000, 1000}},
+      {"Ship.EnergyPending", {0, 1000}},
+  };
+  return b;
+}
+
+// A mission row is digits, one an enemy of the wave.
+std::optional<std::string> CheckMissionRow(const Value& v) {
+  if (v.type != Value::Type::Text) return std::nullopt;
+  if (v.text.size() > static_cast<std::size_t>(EnemyCapacity))
+    return "a mission row holds at most " + std::to_string(EnemyCapacity) + " digits";
+  if (v.text.find_first_not_of("0123456789") != std::string::npos)
+    return "a mission row holds only the digits 0 ... 9";
+  return std::nullopt;
+}
+
+// Empty when the value may be written to the name, else why not.
+std::optional<std::string> CheckValue(const std::string& name, const Value& now, const Value& v,
+                                      const std::optional<Bounds>& bounds) {
+  if (name.starts_with("MissionRows[")) return CheckMissionRow(v);
+  if (v.type == Value::Type::Text && now.type == Value::Type::Text && v.text.size() > NameTextLimit)
+    return "a text of at most " + std::to_string(NameTextLimit) + " bytes is needed";
+  if (!bounds || !Numeric(v) || now.type == Value::Type::Flag) return std::nullopt;
+  if (v.number < bounds->low || v.number > bounds->high)
+    return "a number " + Value::Int(bounds->low).Show() + " ... " +
+           Value::Int(bounds->high).Show() + " is needed";
+  return std::nullopt;
+}
+
 int Played(const platform::DrivenBackend& backend, const std::string& name) {
   int n = 0;
   for (const platform::SoundEvent& e : backend.SoundLog())
@@ -314,9 +371,24 @@ std::optional<Value> Names::Get(const std::string& name) const {
 }
 
 std::optional<std::string> Names::Set(const std::string& name, const Value& value) const {
-  if (auto ref = Find(name)) return ref->set(value);
+  if (auto ref = Find(name)) {
+    if (auto refused = CheckValue(name, ref->get(), value, BoundsOf(name))) return refused;
+    return ref->set(value);
+  }
   if (Get(name)) return "'" + name + "' is read-only";
   return "unknown name '" + name + "'";
+}
+
+std::optional<Bounds> Names::BoundsOf(const std::string& name) const {
+  const auto ref = Find(name);
+  if (!ref) return std::nullopt;
+  const Value now = ref->get();
+  if (now.type == Value::Type::Text || now.type == Value::Type::Flag) return std::nullopt;
+  const auto known = KnownBounds().find(Shape(name));
+  Bounds b = known != KnownBounds().end()   ? known->second
+             : now.type == Value::Type::Int ? AnyWhole
+                                            : AnyReal;
+  return Bounds{std::max(b.low, ref->range.low), std::min(b.high, ref->range.high)};
 }
 
 std::vector<std::pair<std::string, Value>> Names::Scalars() const {

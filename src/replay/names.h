@@ -2,6 +2,7 @@
 // Every variable of the game a script may read or write, by the name the game gives it:
 // GameState, Ship.X, Enemies[3].Alive, Timer1, and the read-only sprites.KIND, played.NAME,
 // requested.NAME, alive.TABLE, messages, line.Y, field.Y, panel.Y, closed.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ struct Value {
 // A script literal: a number, true/false, or a text in double quotes. Empty when malformed.
 std::optional<Value> ParseLiteral(const std::string& literal);
 
+// The numbers `set` may give a variable, both ends included.
+struct Bounds {
+  double low = 0, high = 0;
+};
+
+// The longest text `set` gives a text of the game (PlayerName); a mission row holds at most one
+// digit for each entry of Enemies.
+constexpr std::size_t NameTextLimit = 64;
+
 class Names {
  public:
   explicit Names(platform::DrivenBackend& backend) : backend_(&backend) {}
@@ -36,6 +46,8 @@ class Names {
   std::optional<Value> Get(const std::string& name) const;
   // An error text when the name is unknown, read-only, or the value does not fit it.
   std::optional<std::string> Set(const std::string& name, const Value& value) const;
+  // The numbers a writable number may take; empty for a flag, a text or an unknown name.
+  std::optional<Bounds> BoundsOf(const std::string& name) const;
 
   // Every name a script may write: the scalars, the timers, every field of the ship, of the
   // single records and of every entry of every table, and the mission rows.

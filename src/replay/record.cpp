@@ -1,11 +1,17 @@
 #include "replay/record.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
+#include "platform/game_dirs.h"
 #include "replay/names.h"
 #include "replay/script.h"
 #include "world/world.h"
@@ -52,20 +58,65 @@ std::optional<std::string> ScorLine(const std::string& table) {
     at = end + 1;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     const std::string utf8 = platform::Cp1251ToUtf8(text);
-    if (text.find('"') != std::string::npos || platform::Utf8To1251(utf8) != text)
+    if (text.find('"') != std::string::npos || platform::Utf8To1251(utf8) != text ||
+        utf8.size() > ScorTextLimit)
       return std::nullopt;
     line += " \"" + utf8 + "\"";
   }
   return line;
 }
 
+// The player's own files, which a recording must never take the place of.
+constexpr const char* PlayerFiles[] = {"scor", "tovek.cfg", "irventa.cfg"};
+
+bool SameFile(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SamePlace(const std::string& a, const std::string& b) {
+  std::error_code ec, ec2;
+  const auto pa = std::filesystem::weakly_canonical(a, ec);
+  const auto pb = std::filesystem::weakly_canonical(b, ec2);
+  return !ec && !ec2 && pa == pb;
+}
+
+// The recording's file, opened without waiting for a reader (a FIFO is refused, not waited
+// on) and emptied only once it is known to be a plain file of its own.
+std::FILE* OpenRecording(const std::string& path) {
+  const auto refuse = [&](const std::string& why) {
+    return platform::Error("cannot write the recording \"" + path + "\": " + why);
+  };
+  for (const char* name : PlayerFiles)
+    if (SamePlace(path, platform::PlayerPath(name)))
+      throw refuse("it is the game's own " + std::string(name));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) throw refuse(std::strerror(errno));
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0)
+    why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    why = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+  for (const char* name : PlayerFiles)
+    if (why.empty() && SameFile(st, platform::PlayerPath(name)))
+      why = "it is the game's own " + std::string(name);
+  if (why.empty() && (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0))
+    why = std::strerror(errno);
+  std::FILE* file = why.empty() ? ::fdopen(fd, "wb") : nullptr;
+  if (!file) {
+    if (why.empty()) why = std::strerror(errno);
+    ::close(fd);
+    throw refuse(why);
+  }
+  return file;
+}
+
 }  // namespace
 
 Recorder::Recorder(const std::string& path)
     : path_(path), last_flush_(std::chrono::steady_clock::now()) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_)
-    throw platform::Error("cannot write the recording \"" + path + "\": " + std::strerror(errno));
+  file_ = OpenRecording(path);
 }
 
 Recorder::~Recorder() {

@@ -14,7 +14,9 @@ namespace sim {
 
 class Recorder : public platform::LoopObserver {
  public:
-  // Opens (and empties) the file; throws platform::Error with the reason when it cannot.
+  // Opens (and empties) the file; throws platform::Error with the reason when it cannot, or when
+  // the file is a FIFO, a device, a directory or one of the player's own files (scor,
+  // tovek.cfg, irventa.cfg), which then stay as they were.
   explicit Recorder(const std::string& path);
   ~Recorder() override;
   Recorder(const Recorder&) = delete;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <numeric>
@@ -116,10 +117,42 @@ std::optional<char> TypedChar(const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<int64_t> Milliseconds(const std::string& text) {
-  auto v = ParseLiteral(text);
-  if (!v || v->type != Value::Type::Int || v->number < 0) return std::nullopt;
-  return static_cast<int64_t>(v->number);
+// A whole number written in decimal, low ... high; empty for anything else.
+std::optional<int64_t> WholeNumber(const std::string& text, int64_t low, int64_t high) {
+  int64_t v = 0;
+  const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(begin, end, v);
+  if (begin == end || ec != std::errc() || stop != end || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+// The lines a recording holds: what a player's game did, and the state to expect of it.
+bool RecordingCommand(const std::string& command, const std::vector<std::string>& words) {
+  static const char* const inputs[] = {"seed",  "scor", "wait",  "busy",  "down", "up",
+                                       "press", "char", "focus", "close", "pad",  "expect"};
+  for (const char* c : inputs)
+    if (command == c) return true;
+  return command == "set" && words.size() == 2 && IsRecordedOption(words[0]);
+}
+
+// Why shot or dump may not write the file; empty when it may. A script writes only below the
+// work directory: a relative name without "..", through no link, onto a new or regular file.
+std::string RefusedPath(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path path(name);
+  const std::string quoted = "\"" + name + "\"";
+  if (path.is_absolute()) return quoted + " is not below the work directory";
+  fs::path at;
+  std::error_code ec;
+  for (const fs::path& part : path) {
+    if (part == "..") return quoted + " leaves the work directory";
+    at /= part;
+    if (fs::is_symlink(fs::symlink_status(at, ec))) return quoted + " goes through a link";
+  }
+  const fs::file_status status = fs::status(at, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return quoted + " is not a plain file";
+  return {};
 }
 
 // Numbers and flags compare as numbers, texts as texts; a text never meets a number.
@@ -151,8 +184,12 @@ std::optional<std::string> CharWord(char ch) {
   return std::nullopt;
 }
 
-Runner::Runner(platform::DrivenBackend& backend, bool realtime, bool writes_files)
-    : backend_(backend), names_(backend), realtime_(realtime), writes_files_(writes_files) {
+bool IsRecordedOption(const std::string& name) {
+  return name == "AutoPause";
+}
+
+Runner::Runner(platform::DrivenBackend& backend, bool realtime, Language language)
+    : backend_(backend), names_(backend), realtime_(realtime), language_(language) {
   if (!realtime_) return;
   wall_start_ms_ = last_sample_ms_ = WallMs();
   backend_.Clock().Set(0);
@@ -170,8 +207,38 @@ Runner::Runner(platform::DrivenBackend& backend, bool realtime, bool writes_file
 }
 
 Outcome Runner::Run(const std::string& script_name, std::istream& script, std::ostream& err) {
-  std::string raw;
-  while (!backend_.Interrupted() && std::getline(script, raw)) {
+  std::ostringstream whole;
+  whole << script.rdbuf();
+  return Run(script_name, whole.str(), err);
+}
+
+std::string Runner::RefusedLine(const std::vector<std::string>& lines,
+                                const std::string& name) const {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = Trim(Uncommented(Trim(lines[i])));
+    if (line.empty()) continue;
+    const std::string command = line.substr(0, line.find_first_of(" \t"));
+    if (!RecordingCommand(command, Words(line.substr(command.size()))))
+      return name + ":" + std::to_string(i + 1) + ": error: '" + command +
+             "' is not a line of a recording (a developer's script runs with irventa-sim "
+             "--trusted)\n";
+  }
+  return {};
+}
+
+Outcome Runner::Run(const std::string& script_name, const std::string& script, std::ostream& err) {
+  std::vector<std::string> lines;
+  std::istringstream in(script);
+  for (std::string raw; std::getline(in, raw);) lines.push_back(std::move(raw));
+  if (language_ == Language::Recording) {
+    const std::string refused = RefusedLine(lines, script_name);
+    if (!refused.empty()) {
+      err << refused;
+      return ScriptError;
+    }
+  }
+  for (const std::string& raw : lines) {
+    if (backend_.Interrupted()) break;
     ++line_number_;
     line_text_ = Trim(raw);
     const std::string line = Trim(Uncommented(line_text_));
@@ -260,27 +327,41 @@ std::string Runner::Execute(const std::string& command, const std::string& rest,
       {"expect", &Runner::DoExpect}, {"seed", &Runner::DoSeed}, {"busy", &Runner::DoBusy},
       {"close", &Runner::DoClose},   {"scor", &Runner::DoScor}, {"pad", &Runner::DoPad},
   };
-  if (!writes_files_ && (command == "shot" || command == "dump"))
-    return command + " writes a file: not in a replay in the window";
+  if (language_ == Language::Recording && !RecordingCommand(command, Words(rest)))
+    return "'" + command + "' is not a line of a recording";
   for (const auto& [name, handler] : commands)
     if (name == command) return (this->*handler)(Args{command, rest, Words(rest), err, outcome});
   return "unknown command '" + command + "'";
 }
 
+std::optional<int64_t> Runner::TimeOf(const Args& a, std::string& error) {
+  auto ms = a.words.size() == 1 ? WholeNumber(a.words[0], 0, WaitLimitMs) : std::nullopt;
+  if (!ms) {
+    error = a.command + " needs a number of milliseconds 0 ... " + std::to_string(WaitLimitMs);
+    return std::nullopt;
+  }
+  if (*ms > TotalWaitLimitMs - waited_ms_) {
+    error = "the script's waits and busy times come to more than " +
+            std::to_string(TotalWaitLimitMs) + " ms";
+    return std::nullopt;
+  }
+  waited_ms_ += *ms;
+  return ms;
+}
+
 std::string Runner::DoWait(const Args& a) {
-  auto ms = a.words.size() == 1 ? Milliseconds(a.words[0]) : std::nullopt;
-  if (!ms) return "wait needs a number of milliseconds";
-  Wait(*ms);
-  return {};
+  std::string error;
+  if (auto ms = TimeOf(a, error)) Wait(*ms);
+  return error;
 }
 
 // The loop was busy: the clock moves on and nothing fires; what fell due meanwhile fires at
 // the next wait, each timer once, as the window's loop fires its late timers.
 std::string Runner::DoBusy(const Args& a) {
-  auto ms = a.words.size() == 1 ? Milliseconds(a.words[0]) : std::nullopt;
-  if (!ms) return "busy needs a number of milliseconds";
-  if (!backend_.Closed()) backend_.Clock().Advance(*ms);
-  return {};
+  std::string error;
+  auto ms = TimeOf(a, error);
+  if (ms && !backend_.Closed()) backend_.Clock().Advance(*ms);
+  return error;
 }
 
 std::string Runner::DoSeed(const Args& a) {
@@ -301,14 +382,17 @@ std::string Runner::DoClose(const Args& a) {
 }
 
 // The hall of fame the recorded game found, in the place of the table: rewritten in the work
-// directory as the game rewrites it (held in memory by a replay in the window).
+// directory as the game rewrites it (held in memory by a replay in the window). A game that
+// found the table empty recorded a bare scor.
 std::string Runner::DoScor(const Args& a) {
-  const char* usage = "scor needs the table's lines: 1 ... 20 texts in double quotes";
-  if (a.words.empty() || a.words.size() > 20) return usage;
+  const std::string usage =
+      "scor needs the table's lines: 0 ... 20 texts in double quotes, of at most " +
+      std::to_string(ScorTextLimit) + " bytes each";
+  if (a.words.size() > 20) return usage;
   std::string table;
   for (const std::string& word : a.words) {
     auto text = ParseLiteral(word);
-    if (!text || text->type != Value::Type::Text) return usage;
+    if (!text || text->type != Value::Type::Text || text->text.size() > ScorTextLimit) return usage;
     table += platform::Utf8To1251(text->text) + '\n';
   }
   backend_.Guarded([&] { ReplaceHallOfFame(table); });
@@ -332,6 +416,8 @@ std::string Runner::DoChar(const Args& a) {
 
 std::string Runner::DoType(const Args& a) {
   if (a.rest.empty()) return "type needs a text";
+  if (a.rest.size() > TypeLimit)
+    return "type types at most " + std::to_string(TypeLimit) + " characters a line";
   for (char ch : a.rest) backend_.SendChar(ch);
   return {};
 }
@@ -353,8 +439,8 @@ std::string Runner::DoPad(const Args& a) {
   std::vector<std::string> w = a.words;
   int pad = 1;
   if (!w.empty() && !w[0].empty() && std::isdigit(static_cast<unsigned char>(w[0][0]))) {
-    const auto n = Milliseconds(w[0]);
-    if (!n || *n < 1 || *n > 16) return usage;
+    const auto n = WholeNumber(w[0], 1, 16);
+    if (!n) return usage;
     pad = static_cast<int>(*n);
     w.erase(w.begin());
   }
@@ -416,6 +502,8 @@ std::string Runner::DoKill(const Args& a) {
 
 std::string Runner::DoShot(const Args& a) {
   if (a.words.size() != 1) return "shot needs a file name";
+  if (const std::string refused = RefusedPath(a.words[0]); !refused.empty())
+    return "shot: " + refused;
   try {
     backend_.Draw().SaveSnapshotPng(a.words[0]);
   } catch (const std::exception& e) {
@@ -431,6 +519,8 @@ std::string Runner::DoDump(const Args& a) {
     std::cout << json << std::flush;
     return {};
   }
+  if (const std::string refused = RefusedPath(a.words[0]); !refused.empty())
+    return "dump: " + refused;
   std::ofstream out(a.words[0], std::ios::binary);
   out << json;
   if (!out) return "dump: cannot write \"" + a.words[0] + "\"";

@@ -1,5 +1,6 @@
 #pragma once
 // The script language of irventa-sim: one command a line, '#' starts a comment.
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -14,6 +15,23 @@ namespace sim {
 
 // How a run ends: 0 every line done, 1 an expectation failed, 2 a script error.
 enum Outcome { Done = 0, ExpectFailed = 1, ScriptError = 2 };
+
+// The two kinds of script. A recording is what `irventa --record` writes: the seed, the hall
+// of fame and the options the game started with, the inputs, the waits and the expectations;
+// it changes nothing but what a player could, and is what a stranger's file may hold. The
+// developer's language adds the lines that write the game's variables and files (set, kill,
+// newgame, type, shot, dump ...), for the project's own tests and scripts.
+enum class Language { Recording, Developer };
+
+// The caps on one script's time: a wait or busy line, and all of them together (virtual
+// milliseconds).
+constexpr int64_t WaitLimitMs = 3'600'000;
+constexpr int64_t TotalWaitLimitMs = 86'400'000;
+// The most characters one type line types, and the longest line of the table a scor line gives.
+constexpr std::size_t TypeLimit = 256;
+constexpr std::size_t ScorTextLimit = 64;
+// The options of the game a recording sets as its game had them.
+bool IsRecordedOption(const std::string& name);
 
 // How a script spells a key code for down / up, and a typed character for char (empty when
 // the window never delivers it).
@@ -30,11 +48,14 @@ struct TimerFigures {
 
 class Runner {
  public:
-  // writes_files: shot and dump may write files (not so for a replay in the window, whose
-  // script may come from anyone).
-  Runner(platform::DrivenBackend& backend, bool realtime, bool writes_files = true);
+  // A recording runs only a recording's lines, and every one is checked before the first runs.
+  // The developer's shot and dump write only below the working directory (no absolute name,
+  // no "..", no link on the way).
+  Runner(platform::DrivenBackend& backend, bool realtime, Language language = Language::Developer);
   // Runs the script's lines; messages about failures go to err.
   Outcome Run(const std::string& script_name, std::istream& script, std::ostream& err);
+  // The same over a script held whole in memory.
+  Outcome Run(const std::string& script_name, const std::string& script, std::ostream& err);
   // The --realtime figures: ticks fired against due, mean and 99th-percentile interval.
   void ReportTimers(std::ostream& out) const;
 
@@ -67,6 +88,10 @@ class Runner {
   std::string DoClose(const Args& a);
   std::string DoScor(const Args& a);
 
+  // The milliseconds of a wait or busy line, counted against the caps; empty with the error.
+  std::optional<int64_t> TimeOf(const Args& a, std::string& error);
+  // The first line that is not a recording's, as an error; empty when there is none.
+  std::string RefusedLine(const std::vector<std::string>& lines, const std::string& name) const;
   void Wait(int64_t ms);
   void WaitRealtime(int64_t ms);
   void WatchTimers();
@@ -74,7 +99,8 @@ class Runner {
   platform::DrivenBackend& backend_;
   Names names_;
   bool realtime_;
-  bool writes_files_;
+  Language language_;
+  int64_t waited_ms_ = 0;
   std::map<std::string, TimerFigures> figures_;
   double wall_start_ms_ = 0;
   double last_sample_ms_ = 0;

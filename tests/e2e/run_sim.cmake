@@ -14,7 +14,7 @@ if(_status_line)
   string(REGEX REPLACE "^# expected exit status: ([0-9]+).*" "\\1" _wanted "${_status_line}")
 endif()
 
-execute_process(COMMAND ${SIM} --seed 1 --workdir ${WORK} ${SCRIPT} RESULT_VARIABLE _status)
+execute_process(COMMAND ${SIM} --trusted --seed 1 --workdir ${WORK} ${SCRIPT} RESULT_VARIABLE _status)
 file(REMOVE_RECURSE ${WORK})
 if(NOT "${_status}" STREQUAL "${_wanted}")
   message(FATAL_ERROR "irventa-sim exited with ${_status}, expected ${_wanted}")

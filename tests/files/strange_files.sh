@@ -44,7 +44,7 @@ check() {
     12-bit) printf 'RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x0c\0data\x08\0\0\0\0\0\0\0\0\0\0\0' >"$dir/$file" ;;
   esac
   local status=0
-  timeout 20 "$sim" --seed 1 --workdir "$dir" "$work/$script" >"$work/out.txt" 2>&1 || status=$?
+  timeout 20 "$sim" --trusted --seed 1 --workdir "$dir" "$work/$script" >"$work/out.txt" 2>&1 || status=$?
   [ "$status" -ne 124 ] || fail "$file as $kind: the game was still running after 20 s"
   [ "$status" -eq 0 ] || fail "$file as $kind: the sim exited with $status: $(cat "$work/out.txt")"
   for expected in "$@"; do

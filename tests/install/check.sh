@@ -70,10 +70,13 @@ play)
   cmp "$work/xdg/irventa/scor" "$build/run/scor.start" || fail "not the starting hall of fame"
   [ "$(head -n1 "$work/xdg/irventa/tovek.cfg")" = musik1 ] || fail "tovek.cfg is not musik1"
 
-  # A lost game played by the installed sim on the installed data, into a new table.
-  rm -rf "$work/xdg"
-  "$prefix/bin/irventa-sim" --seed 1 "$script" || fail "the sim script against the installed data"
-  grep -q "^9000" "$work/xdg/irventa/scor" || fail "the score is not in the player's table"
+  # A lost game played by the installed sim on the installed data, into the table of its work
+  # directory: the player's directory is never the sim's.
+  rm -rf "$work/xdg" && mkdir "$work/sim"
+  "$prefix/bin/irventa-sim" --trusted --seed 1 --workdir "$work/sim" "$script" ||
+    fail "the sim script against the installed data"
+  grep -q "^9000" "$work/sim/scor" || fail "the score is not in the work directory's table"
+  [ ! -e "$work/xdg" ] || fail "the sim wrote into the player's directory"
 
   # Without XDG_DATA_HOME the table is in ~/.local/share/irventa.
   unset XDG_DATA_HOME

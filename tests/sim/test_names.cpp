@@ -3,6 +3,7 @@
 // names none of them itself, it walks the world's own lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -20,18 +21,25 @@ namespace {
 
 using sim::Value;
 
-// A value of the same type as `now` that differs from it, made from k so that no two names
-// get the same one; as a script literal.
-std::string OtherLiteral(const Value& now, int k) {
+// A value of the same type as `now` that differs from it, within what `set` takes for the
+// name, made from k so that no two names get the same one; as a script literal.
+std::string OtherLiteral(const sim::Names& names, const std::string& name, const Value& now,
+                         int k) {
   switch (now.type) {
     case Value::Type::Flag:
       return now.number != 0 ? "false" : "true";
-    case Value::Type::Int:
-      return std::to_string(static_cast<long long>(now.number) == 1 + k % 100 ? 2 + k % 100
-                                                                              : 1 + k % 100);
+    case Value::Type::Int: {
+      const sim::Bounds b = names.BoundsOf(name).value();
+      const long long low = static_cast<long long>(b.low);
+      const long long span = std::min<long long>(100, static_cast<long long>(b.high) - low + 1);
+      long long v = low + (1 + k) % span;
+      if (v == static_cast<long long>(now.number)) v = low + (v - low + 1) % span;
+      return std::to_string(v);
+    }
     case Value::Type::Real:
       return std::to_string(k) + ".25";
     case Value::Type::Text:
+      if (name.starts_with("MissionRows")) return "\"" + std::to_string(k) + "\"";
       return "\"проба" + std::to_string(k) + "\"";
   }
   return {};
@@ -101,7 +109,7 @@ TEST_F(SimNamesTest, EveryNameRoundTripsThroughSetAndExpect) {
   for (const std::string& name : names().Writable()) {
     const auto now = names().Get(name);
     ASSERT_TRUE(now) << name;
-    const std::string literal = OtherLiteral(*now, ++k);
+    const std::string literal = OtherLiteral(names(), name, *now, ++k);
     script << "set " << name << " " << literal << "\nexpect " << name << " == " << literal << "\n";
   }
   std::istringstream in(script.str());
@@ -114,7 +122,7 @@ TEST_F(SimNamesTest, EveryNameRoundTripsThroughSetAndExpect) {
 TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
   int k = 0;
   for (const auto& [name, before] : names().Scalars()) {
-    const auto value = sim::ParseLiteral(OtherLiteral(before, ++k));
+    const auto value = sim::ParseLiteral(OtherLiteral(names(), name, before, ++k));
     ASSERT_FALSE(names().Set(name, *value)) << name;
     const auto dump = nlohmann::json::parse(sim::DumpState(names(), Backend()));
     ASSERT_TRUE(dump.contains(name)) << name;
@@ -129,7 +137,7 @@ TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
   std::map<std::string, double> wanted;
   for (const std::string& name : names().Writable()) {
     if (!name.starts_with("Enemies[") || name.ends_with(".Alive")) continue;
-    const auto value = sim::ParseLiteral(OtherLiteral(*names().Get(name), ++k));
+    const auto value = sim::ParseLiteral(OtherLiteral(names(), name, *names().Get(name), ++k));
     ASSERT_FALSE(names().Set(name, *value)) << name;
     wanted[name] = value->number;
   }
@@ -151,7 +159,8 @@ TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
 TEST_F(SimNamesTest, AResetBringsEveryVariableBackToItsStart) {
   int k = 0;
   for (const std::string& name : names().Writable())
-    ASSERT_FALSE(names().Set(name, *sim::ParseLiteral(OtherLiteral(*names().Get(name), ++k))))
+    ASSERT_FALSE(
+        names().Set(name, *sim::ParseLiteral(OtherLiteral(names(), name, *names().Get(name), ++k))))
         << name;
   ResetProgramState();
 #define EXPECT_START(type, name, start)        \

@@ -122,7 +122,7 @@ if [ "$mode" = record ]; then
   # The sim replays it to the same state (the recording's own expect lines) and shoots it.
   game_dir "$work/sim"
   { cat "$rec"; echo "shot final.png"; } >"$work/sim/game.sim"
-  "$sim" --workdir "$work/sim" "$work/sim/game.sim" || fail "the sim did not replay the recording to its end state"
+  "$sim" --trusted --workdir "$work/sim" "$work/sim/game.sim" || fail "the sim did not replay the recording to its end state"
   mv "$work/sim/final.png" "$work/final.png"
 
   # A recording killed half-way replays up to its last second.

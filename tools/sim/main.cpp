@@ -1,14 +1,16 @@
 // irventa-sim: the game started exactly as the binary starts it, on the headless window, and
-// driven by a script (docs/sim.md).
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+// driven by a script (docs/sim.md). A plain run plays a recording; --trusted runs the
+// developer's language.
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "platform/backend.h"
-#include "platform/game_dirs.h"
+#include "platform/error.h"
 #include "replay/script.h"
+#include "replay/workspace.h"
 #include "shell/form.h"
 #include "world/random.h"
 
@@ -18,10 +20,12 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string workdir;
   bool realtime = false;
+  bool trusted = false;
   std::string script;
 };
 
-constexpr const char* Usage = "usage: irventa-sim [--seed N] [--workdir DIR] [--realtime] SCRIPT\n";
+constexpr const char* Usage =
+    "usage: irventa-sim [--trusted] [--seed N] [--workdir DIR] [--realtime] SCRIPT\n";
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options o;
@@ -38,6 +42,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       o.workdir = argv[++i];
     } else if (a == "--realtime") {
       o.realtime = true;
+    } else if (a == "--trusted") {
+      o.trusted = true;
     } else if (o.script.empty() && !a.starts_with("--")) {
       o.script = a;
     } else {
@@ -48,6 +54,25 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return o;
 }
 
+int Run(const Options& options, const std::string& script) {
+  sim::Workspace workspace(options.workdir);
+  auto backend = platform::CreateHeadlessBackend(642, 450);
+  int status = 0;
+  {
+    TForm1 form(*backend);
+    Form1 = &form;
+    backend->Guarded([] { Form1->FormCreate(); });
+    // FormCreate seeds from the clock and draws no number; a fixed seed takes its place.
+    if (options.seed) RandSeed(*options.seed);
+    sim::Runner runner(*backend, options.realtime,
+                       options.trusted ? sim::Language::Developer : sim::Language::Recording);
+    status = runner.Run(options.script, script, std::cerr);
+    if (options.realtime) runner.ReportTimers(std::cout);
+    Form1 = nullptr;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,34 +81,12 @@ int main(int argc, char** argv) {
     std::cerr << Usage;
     return 2;
   }
-  // The script is named from where the tool was started, before the game's directory counts.
-  std::ifstream script(options->script);
-  if (!script) {
-    std::cerr << "irventa-sim: cannot open the script \"" << options->script << "\"\n";
+  try {
+    // The script is named from where the tool was started, before the game's directory counts.
+    const std::string script = sim::ReadScript(options->script);
+    return Run(*options, script);
+  } catch (const platform::Error& e) {
+    std::cerr << "irventa-sim: " << e.what() << "\n";
     return 2;
   }
-  if (!options->workdir.empty()) {
-    std::error_code ec;
-    std::filesystem::current_path(options->workdir, ec);
-    if (ec) {
-      std::cerr << "irventa-sim: cannot change to \"" << options->workdir << "\": " << ec.message()
-                << "\n";
-      return 2;
-    }
-  }
-  auto backend = platform::CreateHeadlessBackend(642, 450);
-  platform::UseThisProcessDirs(*backend);
-  int status = 0;
-  {
-    TForm1 form(*backend);
-    Form1 = &form;
-    backend->Guarded([] { Form1->FormCreate(); });
-    // FormCreate seeds from the clock and draws no number; a fixed seed takes its place.
-    if (options->seed) RandSeed(*options->seed);
-    sim::Runner runner(*backend, options->realtime);
-    status = runner.Run(options->script, script, std::cerr);
-    if (options->realtime) runner.ReportTimers(std::cout);
-    Form1 = nullptr;
-  }
-  return status;
 }
