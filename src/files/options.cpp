@@ -1,14 +1,10 @@
 #include "files/options.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/game_dirs.h"
 
 namespace {
@@ -52,15 +48,10 @@ std::optional<int> Scale(std::string_view v) {
   return v[0] - '0';
 }
 
-// The whole file; false when it cannot be read (a directory of that name included).
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
-}
+// Options are a few short lines; anything much larger is no options file and is not read.
+constexpr std::size_t OptionsLimit = 4 * 1024;
+// A damaged file is said line by line only for its first few lines.
+constexpr std::size_t ProblemsShown = 5;
 
 // Quoted for a message, cut short when a damaged file holds a very long line.
 std::string Quoted(std::string_view s) {
@@ -88,6 +79,15 @@ bool Known(std::string_view name) {
   for (const OptionEntry& e : OptionEntries())
     if (name == e.Name) return true;
   return false;
+}
+
+// Mended: a file of junk is said in a few lines and a count, not in a message a line.
+void CountTheRest(ParsedOptions& parsed) {
+  if (parsed.Problems.size() <= ProblemsShown) return;
+  const std::size_t more = parsed.Problems.size() - ProblemsShown;
+  parsed.Problems.resize(ProblemsShown);
+  parsed.Problems.push_back(std::string(OptionsFile) + ": " + std::to_string(more) +
+                            " more lines damaged or unknown; ignored");
 }
 
 }  // namespace
@@ -133,22 +133,23 @@ ParsedOptions ParseOptions(std::string_view text) {
         break;
     }
   }
+  CountTheRest(parsed);
   return parsed;
 }
 
+// Mended: read as the game's other files are, without waiting and at most 4 KiB: a FIFO, a
+// device or a link to /dev/zero in its place is said once and the defaults are used.
 ParsedOptions ReadOptions() {
   // A run that cannot write keeps its options in memory.
   if (const std::string* held = platform::HeldPlayerFile(OptionsFile)) return ParseOptions(*held);
-  const std::string path = OptionsPath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec) && !ec) return {};
-  std::string text;
-  if (!ReadWhole(path, text)) {
+  try {
+    return ParseOptions(platform::ReadRegularFile(OptionsPath(), OptionsLimit));
+  } catch (const platform::FileError& e) {
+    if (e.Code == ENOENT) return {};
     ParsedOptions none;
-    none.Problems.push_back("Cannot read file \"" + path + "\"; the options have their defaults");
+    none.Problems.push_back(std::string(e.what()) + "; the options have their defaults");
     return none;
   }
-  return ParseOptions(text);
 }
 
 std::string WithOption(std::string_view text, std::string_view name, std::string_view value) {
@@ -173,25 +174,46 @@ std::string WithOption(std::string_view text, std::string_view name, std::string
   return out;
 }
 
+namespace {
+
+// The last failure said, so that the same one is said once a run, not at every F11.
+std::string& SaidFailure() {
+  static std::string said;
+  return said;
+}
+
+// Mended: saved as the hall of fame is: under its lock, through a new file of its own unique
+// name that reaches the disk before it is renamed over the old one, with the old one's
+// permissions, and behind a link the file the link names; two copies of the game saving at
+// once never lose each other's lines.
+void SaveToFile(std::string_view name, std::string_view value) {
+  const std::string path = OptionsPath();
+  try {
+    platform::SharedFile file(path, /*create=*/true);
+    // A file that is there but cannot be read is left alone: its lines would be lost.
+    const std::string old = file.Read(OptionsLimit);
+    if (!file.Replace(WithOption(old, name, value)))
+      throw platform::Error("Cannot write file \"" + path + "\"; the option is not kept");
+  } catch (const platform::FileError& e) {
+    throw platform::Error(std::string(e.what()) + "; the option is not kept");
+  }
+}
+
+}  // namespace
+
+// Mended: a failure is said once; the same failure again (every F11 in a directory that cannot
+// be written) is kept quiet until a save goes through.
 void SaveOption(std::string_view name, std::string_view value) {
   if (std::string* held = platform::HeldPlayerFile(OptionsFile)) {
     *held = WithOption(*held, name, value);
     return;
   }
-  const std::string path = OptionsPath();
-  std::string old;
-  std::error_code ec;
-  // A file that is there but cannot be read is left alone: its lines would be lost.
-  if (std::filesystem::exists(path, ec) && !ReadWhole(path, old))
-    throw platform::Error("Cannot read file \"" + path + "\"; the option is not kept");
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file << WithOption(old, name, value);
-    file.close();
-    if (file && std::rename(temp.c_str(), path.c_str()) == 0) return;
+  try {
+    SaveToFile(name, value);
+    SaidFailure().clear();
+  } catch (const platform::Error& e) {
+    if (SaidFailure() == e.what()) return;
+    SaidFailure() = e.what();
+    throw;
   }
-  const std::string why = std::strerror(errno);
-  std::filesystem::remove(temp, ec);
-  throw platform::Error("Cannot write file \"" + path + "\". " + why);
 }

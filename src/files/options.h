@@ -35,12 +35,14 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(std::string_view text);
 
 // "irventa.cfg" in the directory of "tovek.cfg"; a missing file gives the defaults with no
-// problem, an unreadable one the defaults and one problem.
+// problem, an unreadable one (not a plain file, or larger than 4 KiB) the defaults and one
+// problem. Past five damaged lines the rest are counted in one more.
 ParsedOptions ReadOptions();
 // Sets one option in the file and keeps every other line as it was (a line the game does not
-// know may be a later version's). The new file replaces the old one whole, through a
-// temporary file and a rename. Throws platform::Error when it cannot be written; the old file
-// is left as it was.
+// know may be a later version's). The file is locked as the hall of fame is, and the new one
+// replaces it whole, through a temporary file of its own name and a rename; its permissions
+// stay, and a link stays a link. Throws platform::Error when it cannot be written, the old file
+// left as it was; the same failure again is not thrown again until a save has gone through.
 void SaveOption(std::string_view name, std::string_view value);
 // The text of a file after that change, for SaveOption and its tests.
 std::string WithOption(std::string_view text, std::string_view name, std::string_view value);

@@ -100,6 +100,20 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Made empty, with the permissions a new file of the player's gets; a file, a link or anything
+// else already of that name is left to the open that follows.
+void CreateIfMissing(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd >= 0) {
+    close(fd);
+    return;
+  }
+  const int code = errno;
+  if (code == EEXIST) return;
+  const std::string reason = std::strerror(code);
+  throw FileError("Cannot create file " + Quoted(path) + ". " + reason, code, reason);
+}
+
 // Another copy holds the lock only for the moment of its own rewrite.
 constexpr auto kLockWait = std::chrono::seconds(5);
 
@@ -131,7 +145,8 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
 // Mended: the table is locked, so two copies of the game never erase each other's entry. The
 // lock is taken on the open file and then checked against the name: a copy that waited
 // while another renamed a new table into place would otherwise hold the lock of the old one.
-SharedFile::SharedFile(const std::string& path) : path_(path) {
+SharedFile::SharedFile(const std::string& path, bool create) : path_(path) {
+  if (create) CreateIfMissing(path);
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   for (;;) {
     fd_ = OpenChecked(path);

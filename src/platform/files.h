@@ -40,8 +40,9 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit);
 class SharedFile {
  public:
   // Throws FileError as OpenRegularFile, and 'Cannot open file "<path>". Another program holds
-  // it' when the lock is not given within a few seconds.
-  explicit SharedFile(const std::string& path);
+  // it' when the lock is not given within a few seconds. With `create` a missing file is made
+  // first, empty ('Cannot create file "<path>". <reason>' when it cannot be).
+  explicit SharedFile(const std::string& path, bool create = false);
   ~SharedFile();
   SharedFile(const SharedFile&) = delete;
   SharedFile& operator=(const SharedFile&) = delete;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/detail/wav_check.h"
 #include "platform/detail/wav_length.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -228,14 +229,19 @@ class WavStream : public TuneStream {
   bool flushed_ = false;
 };
 
-// The whole of a WAV file's samples in the mix's format; throws as a load does when SDL
-// refuses them.
-std::shared_ptr<const MixSamples> DecodeWav(FILE* file, const std::string& path) {
+}  // namespace
+
+// SDL reads only the checked file, made anew in memory, never the file itself.
+std::shared_ptr<const MixSamples> DecodeWav(FILE* file, const WavLength& wav,
+                                            const std::string& path) {
   auto fail = [&] { throw Error("Cannot load sound \"" + path + "\": " + SDL_GetError()); };
+  const std::string checked = CheckedWavBytes(file, wav, path);
   SDL_AudioSpec read_as;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromFP(file, SDL_FALSE), 1, &read_as, &data, &bytes)) fail();
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(checked.data(), static_cast<int>(checked.size())), 1,
+                      &read_as, &data, &bytes))
+    fail();
   const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> held(data, &SDL_FreeWAV);
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, read_as.format, read_as.channels, read_as.freq, kFormat, kChannels,
@@ -252,6 +258,8 @@ std::shared_ptr<const MixSamples> DecodeWav(FILE* file, const std::string& path)
   samples->shrink_to_fit();
   return samples;
 }
+
+namespace {
 
 class MixerChannel : public SoundChannel, public WaitingSamples {
  public:
@@ -292,6 +300,7 @@ class MixerChannel : public SoundChannel, public WaitingSamples {
     } else {
       // The samples are read later from the file held open, before this channel first plays.
       waiting_file_ = std::move(file);
+      waiting_wav_ = wav;
       device_->Wait(this);
     }
     loaded_path_ = path;
@@ -302,7 +311,7 @@ class MixerChannel : public SoundChannel, public WaitingSamples {
     device_->Forget(this);
     const FileStream file = std::move(waiting_file_);
     try {
-      samples_ = DecodeWav(file.get(), path_);
+      samples_ = DecodeWav(file.get(), waiting_wav_, path_);
     } catch (const Error&) {
       // Silent until it is loaded again.
       loaded_path_.clear();
@@ -376,6 +385,7 @@ class MixerChannel : public SoundChannel, public WaitingSamples {
   std::shared_ptr<const MixSamples> samples_;
   std::shared_ptr<TuneStream> tune_;                // the tune stream, while this channel holds it
   FileStream waiting_file_{nullptr, &std::fclose};  // checked, its samples not read yet
+  WavLength waiting_wav_;                           // what its check found
 };
 
 }  // namespace

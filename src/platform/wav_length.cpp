@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/detail/wav_check.h"
 #include "platform/error.h"
 #include "platform/files.h"
 
@@ -115,16 +116,22 @@ WavLength ReadWavLength(FILE* file, const std::string& path) {
       length.Channels = Le16(format + 2);
       length.Rate = Le32(format + 4);
       length.Bits = Le16(format + 14);
+      std::copy_n(format, kept, length.Format);
+      length.FormatSize = kept;
+      if (const std::string fault = GameFormatFault(length.Channels, length.Rate, length.Bits);
+          !fault.empty())
+        fail(fault);
       have_format = true;
       if (std::fseek(file, (size - kept) + (size & 1), SEEK_CUR) != 0) break;
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (!have_format) fail("the samples come before their format");
-      // A file cut short sounds only as long as the samples it still holds.
       const long start = std::ftell(file);
       length.DataStart = start;
       std::fseek(file, 0, SEEK_END);
       const long end = std::ftell(file);
-      length.DataBytes = std::min<uint64_t>(size, end > start ? end - start : 0);
+      if (const std::string fault = DataFault(size, end > start ? end - start : 0); !fault.empty())
+        fail(fault);
+      length.DataBytes = size;
       return length;
     } else if (std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0) {
       break;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every file the game reads, replaced by a FIFO, by a link to /dev/zero or by a directory (and
-# the two text files by 2 GiB of nothing, a sound by one the mixer refuses): the game reports
-# the file by name with the reason, goes on, and ends within seconds, as the sim tool shows.
+# the two text files by 2 GiB of nothing, a sound by ones the mixer or the game refuses): the
+# game reports the file by name with the reason, goes on, and ends within seconds, as the sim
+# tool shows.
 # Usage: strange_files.sh IRVENTA_SIM RUN_DIR
 set -euo pipefail
 sim=$1
@@ -42,6 +43,12 @@ check() {
     huge) truncate -s 2G "$dir/$file" ;;
     # 12 bits a sample: a WAV the mixer refuses to load
     12-bit) printf 'RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x0c\0data\x08\0\0\0\0\0\0\0\0\0\0\0' >"$dir/$file" ;;
+    # 10 KB of 8-bit samples at 1 Hz: SDL's converter made gigabytes of them and crashed
+    1-hz) { printf 'RIFF\x34\x27\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x01\0\0\0\x01\0\0\0\x01\0\x08\0data\x10\x27\0\0'
+            head -c 10000 /dev/zero; } >"$dir/$file" ;;
+    # 444 bytes whose data chunk claims 4 GB, which SDL allocated
+    4-gb) { printf 'RIFF\xff\xff\xff\xffWAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\xff\xff\xff\xff'
+            head -c 400 /dev/zero; } >"$dir/$file" ;;
   esac
   local status=0
   timeout 20 "$sim" --trusted --seed 1 --workdir "$dir" "$work/$script" >"$work/out.txt" 2>&1 || status=$?
@@ -73,3 +80,7 @@ check tovek.cfg huge start.sim \
 check scor huge hall.sim "Cannot read file \\\"scor\\\". The file is larger than 64 KiB"
 check sounds/vzryven.wav 12-bit start.sim \
   "Cannot load sound \\\"sounds/vzryven.wav\\\": 12-bit PCM format not supported"
+check sounds/vzryven.wav 1-hz start.sim \
+  "Cannot load sound \\\"sounds/vzryven.wav\\\": a sample rate of 1 Hz; the game plays 8000 to 96000 Hz"
+check sounds/vzryven.wav 4-gb start.sim \
+  "Cannot load sound \\\"sounds/vzryven.wav\\\": the data chunk claims 4294967295 bytes, the file holds 400"

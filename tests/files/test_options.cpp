@@ -1,8 +1,15 @@
 // irventa.cfg: the player's options, read once at start-up with a word on every line that is
 // damaged or unknown, and changed one line at a time, keeping every other line.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "files/options.h"
 #include "platform/error.h"
@@ -114,11 +121,156 @@ TEST_F(OptionsFileTest, SavingAnOptionKeepsEveryOtherLineWordForWord) {
   EXPECT_FALSE(std::filesystem::exists(Path() + ".tmp"));
 }
 
-TEST_F(OptionsFileTest, AFailedWriteLeavesTheOldFileAsItWas) {
+// Only a plain file is read, and at most 4 KiB of it: nothing in its place holds the start-up,
+// swamps memory or floods the player with messages.
+TEST_F(OptionsFileTest, WhatIsNoOptionsFileIsSaidOnceAndTheDefaultsUsed) {
+  namespace fs = std::filesystem;
+  std::string junk;
+  for (int i = 0; i < 2000; ++i) junk += "x\n";
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path, const std::string& junk);
+    std::vector<std::string> problems;
+  } cases[] = {
+      {"a FIFO",
+       [](const std::string& p, const std::string&) { mkfifo(p.c_str(), 0600); },
+       {"Cannot read file \"irventa.cfg\". Not a regular file; the options have their defaults"}},
+      {"a link to /dev/zero",
+       [](const std::string& p, const std::string&) { fs::create_symlink("/dev/zero", p); },
+       {"Cannot read file \"irventa.cfg\". Not a regular file"}},
+      {"4 MB of junk lines",
+       [](const std::string& p, const std::string&) {
+         std::ofstream(p) << std::string(4 << 20, '\n').replace(0, 2, "x\n");
+       },
+       {"Cannot read file \"irventa.cfg\". The file is larger than 4 KiB"}},
+      {"4 KB of junk lines",
+       [](const std::string& p, const std::string& lines) { std::ofstream(p) << lines; },
+       {"line 1: \"x\" is not", "line 2", "line 3", "line 4", "line 5",
+        "irventa.cfg: 1995 more lines damaged or unknown; ignored"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Path());
+    c.make(Path(), junk);
+    const ParsedOptions read = ReadOptions();
+    EXPECT_EQ(read.Options.Scale, 1);
+    ASSERT_EQ(read.Problems.size(), c.problems.size());
+    for (size_t i = 0; i < c.problems.size(); ++i)
+      EXPECT_NE(read.Problems[i].find(c.problems[i]), std::string::npos) << read.Problems[i];
+  }
+}
+
+rlimit saved_file_size;
+
+// As on a full disk: the old file stays whole, no new file is left beside it, and the same
+// failure at the next F11 is not said again; once the disk has room the option is kept.
+TEST_F(OptionsFileTest, AFailedWriteLeavesTheOldFileAsItWasAndIsSaidOnce) {
   files.Write("irventa.cfg", "scale = 2\n");
-  std::filesystem::create_directory(Path() + ".tmp");  // the new file cannot be made
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator("."),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = entries();
+  std::signal(SIGXFSZ, SIG_IGN);
+  getrlimit(RLIMIT_FSIZE, &saved_file_size);
+  rlimit none = saved_file_size;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &none);
   EXPECT_THROW(SaveOption("fullscreen", "on"), platform::Error);
+  EXPECT_NO_THROW(SaveOption("fullscreen", "off")) << "said once";
+  setrlimit(RLIMIT_FSIZE, &saved_file_size);
   EXPECT_EQ(Slurp(Path()), "scale = 2\n");
+  EXPECT_EQ(entries(), before);
+  SaveOption("fullscreen", "on");
+  EXPECT_EQ(Slurp(Path()), "scale = 2\nfullscreen = on\n");
+}
+
+// The file keeps its permissions, and a link to it stays a link whose file is rewritten; a file
+// that happens to bear the old temporary name, a link to another file, is never written.
+TEST_F(OptionsFileTest, TheSavedFileKeepsItsModeAndItsLink) {
+  namespace fs = std::filesystem;
+  fs::create_directory("real");
+  std::ofstream("real/options") << "# mine\nscale = 3\n";
+  fs::permissions("real/options", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/options", Path());
+  std::ofstream("victim") << "untouched\n";
+  fs::create_symlink("victim", Path() + ".tmp");
+  SaveOption("fullscreen", "on");
+  EXPECT_TRUE(fs::is_symlink(Path()));
+  EXPECT_EQ(Slurp("real/options"), "# mine\nscale = 3\nfullscreen = on\n");
+  EXPECT_EQ(fs::status("real/options").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Slurp("victim"), "untouched\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("real"), fs::directory_iterator()), 1);
+}
+
+// A player whose directory cannot be written: the first F11 says so, the next ones do not.
+TEST_F(OptionsFileTest, ADirectoryThatCannotBeWrittenIsSaidOnce) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to act as another player";
+  std::filesystem::permissions(
+      ".", std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+               std::filesystem::perms::others_exec);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(4);
+    int said = 0;
+    for (int i = 0; i < 5; ++i) {
+      try {
+        SaveOption("fullscreen", i % 2 ? "on" : "off");
+      } catch (const platform::Error& e) {
+        if (std::string(e.what()).find("Cannot create file \"irventa.cfg\". Permission denied") ==
+            std::string::npos)
+          _exit(5);
+        ++said;
+      }
+    }
+    _exit(said == 1 ? 0 : 6);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(std::filesystem::exists(Path()));
+}
+
+// Two copies of the game toggling the fullscreen at once: every save goes through and no line
+// of the player's is ever lost.
+TEST_F(OptionsFileTest, TwoCopiesSavingAtOnceLoseNoLine) {
+  const std::string mine = "# mine\nscale = 3\nvolume = 7\nsmooth = on\n";
+  files.Write("irventa.cfg", mine);
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> copies;
+  for (int copy = 0; copy < 2; ++copy) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(start[1]);
+      char go;
+      if (read(start[0], &go, 1) < 0) _exit(3);
+      for (int i = 0; i < 40; ++i) {
+        try {
+          SaveOption("fullscreen", (i + copy) % 2 ? "on" : "off");
+        } catch (const platform::Error&) {
+          _exit(1);
+        }
+      }
+      _exit(0);
+    }
+    copies.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);  // both go
+  for (pid_t pid : copies) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed: " << status;
+  }
+  const std::string now = Slurp(Path());
+  EXPECT_TRUE(now == mine + "fullscreen = on\n" || now == mine + "fullscreen = off\n") << now;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            5)
+      << "pics, sounds, tovek.cfg, scor and irventa.cfg, and no temporary file";
 }
 
 TEST(OptionsTextTest, AChangeAppendsAMissingOptionAfterALastLineWithoutBreak) {

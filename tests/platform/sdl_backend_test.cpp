@@ -171,20 +171,18 @@ TEST_F(SdlBackendTest, MixerChannelReportsAFileItCannotLoad) {
 }
 
 // An effect is checked when loaded and its samples read later: in the loop's gaps once the
-// window is up, or at once when it is played before its turn. A file spoilt after the check
-// tells which: read already, it sounds; not yet, the mixer refuses it then.
+// window is up, or at once when it is played before its turn. A file cut short after the check
+// tells which: read already, it sounds; not yet, its samples cannot be read then.
 TEST_F(SdlBackendTest, MixerChannelReadsItsSamplesInTheLoopsGapsOrWhenFirstPlayed) {
   auto backend = CreateSdlBackend(642, 450);
   std::vector<std::unique_ptr<SoundChannel>> channels;
   for (int i = 0; i < 4; ++i) {
     const std::string path = (dir / ("s" + std::to_string(i) + ".wav")).string();
-    testing::WriteWav(path, 2000);
+    testing::WriteWav(path, 20000);  // 160 KB: more than a read buffer holds
     channels.push_back(backend->NewSoundChannel());
     channels.back()->Load(path);
   }
-  auto spoil = [&](int i) {
-    std::ofstream(channels[i]->Path(), std::ios::binary | std::ios::in) << "not a sound";
-  };
+  auto spoil = [&](int i) { std::filesystem::resize_file(channels[i]->Path(), 12); };
   // Played before the loop: read at once, never silent.
   spoil(3);
   EXPECT_THROW(channels[3]->Play(), Error);

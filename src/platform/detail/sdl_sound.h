@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the platform library: the sound device, the game's mixer and its channels.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,5 +80,11 @@ class AudioDevice {
 };
 
 std::unique_ptr<SoundChannel> NewMixerChannel(const std::shared_ptr<AudioDevice>& device);
+
+struct WavLength;
+// The whole of a sound file's samples, judged already by ReadWavLength (what `wav` holds), in
+// the mix's format; throws Error naming the file when SDL refuses them.
+std::shared_ptr<const MixSamples> DecodeWav(FILE* file, const WavLength& wav,
+                                            const std::string& path);
 
 }  // namespace platform::detail

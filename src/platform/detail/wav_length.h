@@ -13,6 +13,9 @@ struct WavLength {
   uint16_t Tag = 0, Channels = 0, Bits = 0;
   uint32_t Rate = 0;
   long DataStart = 0;
+  // The format chunk as the file has it (its first 40 bytes at most), for SDL's reading.
+  unsigned char Format[40] = {};
+  uint32_t FormatSize = 0;
   // Still sounding after elapsed_ms of playback.
   bool SoundingAfter(int64_t elapsed_ms) const {
     if (elapsed_ms < 0) return false;
@@ -21,7 +24,8 @@ struct WavLength {
   }
 };
 
-// Throws Error naming the file and what is wrong: it will not open, or it is no WAV file.
+// Throws Error naming the file and what is wrong: it will not open, it is no WAV file, or one
+// the game does not play (platform/detail/wav_check.h).
 WavLength ReadWavLength(const std::string& path);
 // The same of a file already open, read from where it stands.
 WavLength ReadWavLength(FILE* file, const std::string& path);
