@@ -50,6 +50,15 @@ wait_size() {
   done
   fail "the window is ${WIDTH}x${HEIGHT}, not $1x$2"
 }
+# remembered VALUE: irventa.cfg says the fullscreen is VALUE (the save follows the switch, and
+# reaches the disk before it is renamed into place)
+remembered() {
+  for _ in $(seq 50); do
+    grep -qx "fullscreen = $1" "$work/irventa.cfg" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # shot NAME: the window's client area as NAME.png, once the picture has settled
 shot() {
   sleep 0.8
@@ -92,11 +101,11 @@ cut full 1541 1080 189 0 full_back
 shape=$(differ once full_back)
 echo "fullscreen shape: $shape"
 above 0.04 "$shape" || fail "the fullscreen picture is not the game's, its shape kept ($shape)"
-grep -qx 'fullscreen = on' "$work/irventa.cfg" || fail "the fullscreen is not remembered"
+remembered on || fail "the fullscreen is not remembered"
 
 xdotool key F11
 wait_size 642 450
-grep -qx 'fullscreen = off' "$work/irventa.cfg" || fail "the window is not remembered"
+remembered off || fail "the window is not remembered"
 
 # A wide window: the picture 571 x 400 in the middle, bars left and right.
 xdotool windowsize "$win" 900 400
