@@ -2,6 +2,7 @@
 // since later frames are shown in the box of the first.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "art.h"
 
@@ -107,27 +108,75 @@ void Fireball(cairo_t* cr, const Sources& src, double cx, double cy, double r, d
   cairo_restore(cr);
 }
 
-// The detonation of a missile or the torpedo: in the first instant its light fills the whole
-// reach of the blast, solid out to `r`, so what the blast hits is what the eye sees lit.
-void Detonation(cairo_t* cr, const Sources& src, double cx, double cy, double r) {
+// The light of a detonation at one pixel, straight alpha.
+struct Light {
+  Rgb colour;
+  double alpha;
+};
+
+// The flash by its distance u from the centre (1 at the box's edge): white-hot in the middle,
+// yellow, then an ember haze held just over half opaque out to the edge's fall.
+Light FlashAt(const Sources& src, double u) {
   const Rgb fire = src.palette["fire"], ember = src.palette["ember"];
-  cairo_pattern_t* flash = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 1.15);
-  cairo_pattern_add_color_stop_rgba(flash, 0, 1, 1, 0.95, 1);
-  cairo_pattern_add_color_stop_rgba(flash, 0.3, 1, 0.95, 0.7, 1);
-  cairo_pattern_add_color_stop_rgba(flash, 0.65, fire.r, fire.g, fire.b, 0.95);
-  cairo_pattern_add_color_stop_rgba(flash, 0.87, ember.r, ember.g, ember.b, 0.62);
-  cairo_pattern_add_color_stop_rgba(flash, 1, ember.r, ember.g, ember.b, 0);
-  cairo_set_source(cr, flash);
-  cairo_paint(cr);
-  cairo_pattern_destroy(flash);
+  const Rgb white = {1, 1, 0.95}, yellow = {1, 0.95, 0.7};
+  const double haze = 0.56;
+  if (u < 0.3) return {Mix(white, yellow, u / 0.3), 1};
+  if (u < 0.6) return {Mix(yellow, fire, (u - 0.3) / 0.3), 1 - 0.05 * (u - 0.3) / 0.3};
+  const double t = Smooth((u - 0.6) / 0.4);
+  return {Mix(fire, ember, t), 0.95 + (haze - 0.95) * t};
+}
+
+// How the first frame of a missile's or the torpedo's blast fades at its box's edge: over the
+// last `soft` pixels, to `top` in the top row (0: to nothing).
+struct Fall {
+  double soft, top;
+};
+
+// How much of the flash a pixel keeps, at u, v from the centre (1 at the centres of the edge
+// pixels): all of it inside a rounded square, fading over the last pixels to its edge.
+double Keep(double u, double v, int size, Fall fall) {
+  constexpr double p = 8;  // the rounded square's exponent: 2 would be a circle
+  const double square = std::pow(std::pow(u, p) + std::pow(v, p), 1 / p);
+  return Smooth((1 - square) * (size / 2.0) / fall.soft);
+}
+
+uint32_t Premultiplied(Light l) {
+  auto byte = [](double x) { return static_cast<uint32_t>(std::lround(x * 255)); };
+  const double a = l.alpha;
+  return byte(a) << 24 | byte(l.colour.r * a) << 16 | byte(l.colour.g * a) << 8 |
+         byte(l.colour.b * a);
+}
+
+// The detonation of a missile or the torpedo: in the first instant its light fills the whole
+// reach of the blast, so what the blast hits is what the eye sees lit; it fades inside the box,
+// so no edge of the picture shows.
+void Detonation(Canvas& c, const Sources& src, Fall fall) {
+  const int w = c.width(), h = c.height();
+  cairo_surface_t* light = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_flush(light);
+  unsigned char* data = cairo_image_surface_get_data(light);
+  const int stride = cairo_image_surface_get_stride(light);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double u = std::fabs((x + 0.5) * 2 / w - 1) / (1 - 1.0 / w);
+      const double v = std::fabs((y + 0.5) * 2 / h - 1) / (1 - 1.0 / h);
+      Light l = FlashAt(src, std::hypot(u, v));
+      const double keep = Keep(u, v, std::min(w, h), fall);
+      l.alpha *= y == 0 ? std::max(keep, fall.top) : keep;
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = Premultiplied(l);
+    }
+  cairo_surface_mark_dirty(light);
+  cairo_set_source_surface(c.cr(), light, 0, 0);
+  cairo_paint(c.cr());
+  cairo_surface_destroy(light);
 }
 
 void AddSeries(Pictures& list, const Sources& src, const std::string& prefix, int first, int last,
                int w, int h, double cx, double cy, double r, bool ring, uint64_t seed,
-               const std::vector<double>& times, double detonation = 0) {
+               const std::vector<double>& times, const Fall* detonation = nullptr) {
   for (int f = first; f <= last; ++f) {
     Canvas c(w, h);
-    if (f == first && detonation > 0) Detonation(c.cr(), src, cx, cy, detonation);
+    if (f == first && detonation) Detonation(c, src, *detonation);
     Fireball(c.cr(), src, cx, cy, r, times[f - first], seed, ring);
     list.push_back(c.ToPicture(prefix + std::to_string(f)));
   }
@@ -154,13 +203,16 @@ void AddExplosions(Pictures& list, const Sources& src) {
   // A hit that did not kill: a small flash.
   AddSeries(list, src, "vzryvs", 1, 4, 12, 12, 6, 6, 5.5, false, 37, {0.05, 0.35, 0.65, 0.9});
   // A missile goes off 3 right of and 3 above its box's corner, where its fuse is; its
-  // first flash lights the box it reaches.
+  // first flash lights the box it reaches. The fuse fires up to 8 below an enemy, so the flash's
+  // top row is all that shows of some hits: it keeps the haze there and fades on the other sides.
+  const Fall missile = {1, 1};
   AddSeries(list, src, "vzryvr", 1, 5, 22, 22, 11, 11, 10, false, 41, {0.05, 0.27, 0.5, 0.72, 0.92},
-            13.5);
+            &missile);
   // The torpedo's blast reaches far: it fills a box of 80, placed 20 up and left of the
-  // torpedo, and its first flash fills the box.
+  // torpedo, and its first flash fills the box and fades in its last pixels.
+  const Fall torpedo = {2.5, 0};
   AddSeries(list, src, "vzryvt", 1, 7, 80, 80, 40, 40, 38, true, 53,
-            {0.04, 0.16, 0.3, 0.45, 0.6, 0.76, 0.92}, 40);
+            {0.04, 0.16, 0.3, 0.45, 0.6, 0.76, 0.92}, &torpedo);
 }
 
 void AddBonus(Pictures& list, const Sources& src) {
