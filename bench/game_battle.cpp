@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "app/application.h"
 #include "missions/new_game.h"
 #include "missions/waves.h"
 #include "platform/backend.h"
@@ -39,24 +40,20 @@ class Game {
   explicit Game(platform::FrameDrawing drawing = platform::FrameDrawing::Whole) {
     ResetWorld();
     ResetSound();
-    backend_ = platform::CreateHeadlessBackend(642, 450, drawing);
-    form_ = std::make_unique<TForm1>(*backend_);
-    Form1 = form_.get();
-    backend_->Guarded([] { Form1->FormCreate(); });
-    RandSeed(1);
-  }
-  ~Game() {
-    form_.reset();
-    Form1 = nullptr;
+    auto backend = platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight, drawing);
+    backend_ = backend.get();
+    app_ = std::make_unique<app::Application>(
+        std::move(backend), app::RunSettings{.Mode = app::Mode::Replay, .Seed = 1});
+    app_->Start();
   }
   platform::HeadlessBackend& Backend() { return *backend_; }
-  TForm1& Form() { return *form_; }
+  TForm1& Form() { return app_->Form(); }
   bool Failed() const { return !backend_->Messages().empty(); }
   const std::string& FirstMessage() const { return backend_->Messages().front(); }
 
  private:
-  std::unique_ptr<platform::HeadlessBackend> backend_;
-  std::unique_ptr<TForm1> form_;
+  platform::HeadlessBackend* backend_ = nullptr;  // the application's
+  std::unique_ptr<app::Application> app_;
 };
 
 // Ticks between two restores of the world: short enough that nothing reaches anything.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/application.h"
 #include "files/settings.h"
 #include "platform/backend.h"
 #include "presentation/text.h"
@@ -31,16 +32,16 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     ProgramStart();
     const auto start = Clock::now();
-    auto backend = platform::CreateHeadlessBackend(642, 450);
-    auto form = std::make_unique<TForm1>(*backend);
-    Form1 = form.get();
-    backend->Guarded([] { Form1->FormCreate(); });
-    form->DXTimer1Timer();
+    auto window = platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight);
+    platform::HeadlessBackend* backend = window.get();
+    auto game = std::make_unique<app::Application>(std::move(window),
+                                                   app::RunSettings{.Mode = app::Mode::Replay});
+    game->Start();
+    game->Form().DXTimer1Timer();
     const auto stop = Clock::now();
     state.SetIterationTime(Seconds(start, stop));
     if (!backend->Messages().empty()) return state.SkipWithError(backend->Messages()[0].c_str());
-    form.reset();
-    Form1 = nullptr;
+    game.reset();
   }
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -50,14 +51,11 @@ template <void (*Load)()>
 void BM_StartupLoad(benchmark::State& state) {
   for (auto _ : state) {
     ProgramStart();
-    auto backend = platform::CreateHeadlessBackend(642, 450);
-    auto form = std::make_unique<TForm1>(*backend);
-    Form1 = form.get();
+    app::Application game(platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight),
+                          {.Mode = app::Mode::Replay});
     const auto start = Clock::now();
     Load();
     state.SetIterationTime(Seconds(start, Clock::now()));
-    form.reset();
-    Form1 = nullptr;
   }
 }
 BENCHMARK(BM_StartupLoad<LoadImageLists>)

@@ -10,13 +10,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/command_line.h"
 #include "app/session_bus.h"
-#include "files/hall_of_fame.h"
 #include "files/options.h"
 #include "platform/backend.h"
 #include "platform/cp1251.h"
@@ -26,7 +27,6 @@
 #include "replay/script.h"
 #include "replay/workspace.h"
 #include "shell/form.h"
-#include "world/random.h"
 
 #ifdef IRVENTA_BENCH_HOOKS
 // The measurements' build only (bench/battle): a battle that lasts, and a report of its frames.
@@ -34,8 +34,6 @@ void InstallBenchHooks(TForm1& form);
 #endif
 
 namespace {
-
-constexpr int Width = 642, Height = 450;
 
 // Variables of the environment set while SDL starts and put back as they were afterwards.
 class EnvironmentWhileSdlStarts {
@@ -101,32 +99,28 @@ struct Setup {
   bool AutoPause = false;
 };
 
+// The desktop's loop: a turn, then a wait for the next one or for the window's input.
+void RunUntilOver(app::Application& game) {
+  while (const std::optional<int64_t> next = game.Turn()) game.Backend().Wait(*next);
+}
+
 // The game as the player plays it, recorded when a recorder is given.
 int Play(const Setup& setup, sim::Recorder* recorder) {
+  using app::PictureHeight, app::PictureWidth;
   std::unique_ptr<platform::Backend> backend = OpenWindow([&] {
-    return recorder ? platform::CreateRecordedSdlBackend(Width, Height, *recorder, setup.Window)
-                    : platform::CreateSdlBackend(Width, Height, setup.Window);
+    return recorder ? platform::CreateRecordedSdlBackend(PictureWidth, PictureHeight, *recorder,
+                                                         setup.Window)
+                    : platform::CreateSdlBackend(PictureWidth, PictureHeight, setup.Window);
   });
   if (!backend) return 1;
-  {
-    TForm1 form(*backend);
-    Form1 = &form;
-    form.AutoPause = setup.AutoPause;
+  app::Application game(std::move(backend), {.Mode = recorder ? app::Mode::Record : app::Mode::Play,
+                                             .AutoPause = setup.AutoPause,
+                                             .Recorder = recorder});
 #ifdef IRVENTA_BENCH_HOOKS
-    InstallBenchHooks(form);
+  InstallBenchHooks(game.Form());
 #endif
-    // A file that fails at start-up is reported, and the window stays open without the menu.
-    backend->Guarded([] { Form1->FormCreate(); });
-    backend->Guarded([&form] { form.ShowStartupPicture(); });
-    if (recorder) {
-      recorder->Start(RandomSeed(), HallOfFameText());
-      // The replay pauses where this game paused.
-      if (setup.AutoPause) recorder->Set("AutoPause", "true");
-    }
-    backend->Run();  // closing the window runs FormClose
-    if (recorder) recorder->Finish();
-    Form1 = nullptr;
-  }
+  game.Start();
+  RunUntilOver(game);  // closing the window runs FormClose
   return 0;
 }
 
@@ -141,27 +135,24 @@ int Replay(const std::string& path, const Setup& setup) {
     Report(e.what());
     return 2;
   }
-  std::unique_ptr<platform::DrivenBackend> backend =
-      OpenWindow([&] { return platform::CreateReplaySdlBackend(Width, Height, setup.Window); });
+  std::unique_ptr<platform::DrivenBackend> backend = OpenWindow([&] {
+    return platform::CreateReplaySdlBackend(app::PictureWidth, app::PictureHeight, setup.Window);
+  });
   if (!backend) return 1;
   platform::HoldPlayerFiles();
-  int status = 0;
-  {
-    TForm1 form(*backend);
-    Form1 = &form;
-    backend->Guarded([] { Form1->FormCreate(); });
-    const std::string caption = platform::Cp1251ToUtf8("Ирвента"_cp);
-    backend->SetCaption(caption + ": повтор");
-    sim::Runner runner(*backend, /*realtime=*/false, sim::Language::Recording);
-    std::ostringstream failure;
-    status = runner.Run(path, script, failure);
-    // A replay that did not end as recorded says why, in the window as on stderr.
-    if (!failure.str().empty()) backend->ReportError(failure.str());
-    // The last picture stays until the viewer closes it.
-    backend->SetCaption(caption + ": повтор окончен");
-    backend->Run();
-    Form1 = nullptr;
-  }
+  platform::DrivenBackend& window = *backend;
+  app::Application game(std::move(backend), {.Mode = app::Mode::Replay});
+  game.Start();
+  const std::string caption = platform::Cp1251ToUtf8("Ирвента"_cp);
+  window.SetCaption(caption + ": повтор");
+  sim::Runner runner(window, /*realtime=*/false, sim::Language::Recording);
+  std::ostringstream failure;
+  const int status = runner.Run(path, script, failure);
+  // A replay that did not end as recorded says why, in the window as on stderr.
+  if (!failure.str().empty()) window.ReportError(failure.str());
+  // The last picture stays until the viewer closes it.
+  window.SetCaption(caption + ": повтор окончен");
+  RunUntilOver(game);
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/error.h"
@@ -14,6 +15,12 @@ void Backend::Guarded(const std::function<void()>& fn) {
   } catch (const std::exception& e) {
     ReportError(e.what());
   }
+}
+
+int64_t Backend::UntilNextDue(const Scheduler& timers, int64_t now) {
+  const std::optional<int64_t> due = timers.NextDue();
+  if (!due) return IdleTurnMs;
+  return std::clamp<int64_t>(*due - now, 0, IdleTurnMs);
 }
 
 void Backend::DeliverKeys(const WindowEvents& events, const std::vector<KeyEvent>& keys) {

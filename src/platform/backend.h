@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace platform {
 
 // What the window tells the game. Key codes are the VirtualKey values (auto-repeat included);
 // typed characters are Enter 13, Esc 27, Backspace 8 and printable ASCII.
+// The longest wait between two turns when no timer is due (input ends a wait at once anyway).
+inline constexpr int64_t IdleTurnMs = 500;
+
 struct WindowEvents {
   std::function<void(int key)> KeyDown;
   std::function<void(int key)> KeyUp;
@@ -54,14 +58,23 @@ class Backend {
 
   // Where the window's events go; set before the loop runs.
   virtual void SetEvents(WindowEvents events) = 0;
-  // Runs the event loop until the window closes (the SDL backend; the headless one is driven
-  // by Advance and the Send calls instead, and returns at once).
-  virtual void Run() = 0;
-  // Closes the window: Close is delivered, then Run returns.
+  // One turn of the loop, never blocking: the window's waiting events handled, then every
+  // timer due fired (the frame among them). Returns how many milliseconds remain until the
+  // next turn is due (the next timer's due time, IdleTurnMs at most), or nothing once the run
+  // is over (the window closed). The headless backend has no events: it fires what is due at
+  // its virtual clock's now.
+  virtual std::optional<int64_t> Turn() = 0;
+  // Between turns, the front end's wait: at most `ms`, or until the window has input. The
+  // window uses the time to read waiting sound samples and sleeps on its connection; the
+  // headless backend moves its virtual clock on by `ms`.
+  virtual void Wait(int64_t ms) = 0;
+  // Closes the window: Close is delivered, and the next turn says the run is over.
   virtual void RequestClose() = 0;
   virtual bool Closed() const = 0;
 
  protected:
+  // The milliseconds from `now` until the scheduler's next due timer, 0 .. IdleTurnMs.
+  static int64_t UntilNextDue(const Scheduler& timers, int64_t now);
   // Delivers what a gamepad did as the keyboard would, each event through Guarded.
   void DeliverKeys(const WindowEvents& events, const std::vector<KeyEvent>& keys);
 };

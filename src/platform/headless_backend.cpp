@@ -103,7 +103,13 @@ class Headless : public HeadlessBackend {
   }
 
   void SetEvents(WindowEvents events) override { events_ = std::move(events); }
-  void Run() override {}
+  std::optional<int64_t> Turn() override {
+    if (closed_) return std::nullopt;
+    scheduler_.RunDue();
+    if (closed_) return std::nullopt;
+    return UntilNextDue(scheduler_, shared_->clock.NowMs());
+  }
+  void Wait(int64_t ms) override { shared_->clock.Advance(ms); }
   void RequestClose() override {
     if (closed_) return;
     closed_ = true;

@@ -34,8 +34,6 @@ static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A &&
                   static_cast<int>(PadAxis::LeftY) == SDL_CONTROLLER_AXIS_LEFTY,
               "the pad's buttons and axes are numbered as SDL's");
 
-// The longest the loop sleeps with no timer due; events wake it at once anyway.
-constexpr int kIdleWaitMs = 500;
 // With no pad there, how often the loop reads the events all the same (SDL looks for new pads
 // as it reads them).
 constexpr int64_t kPadSearchMs = 100;
@@ -408,28 +406,39 @@ class SdlBackend : public DrivenBackend {
 
   void SetEvents(WindowEvents events) override { events_ = std::move(events); }
 
-  // The game's loop; during a replay, the last picture shown until the viewer ends it.
-  void Run() override {
+  // One turn of the game's loop; during a replay (its script done), the last picture shown
+  // until the viewer ends it.
+  std::optional<int64_t> Turn() override {
     if (mode_ == LoopMode::Replay) {
       Show();
-      while (!interrupted_) PumpReplay(kIdleWaitMs);
-      return;
+      HandleReplayEvents();
+      if (interrupted_) return std::nullopt;
+      return IdleTurnMs;
     }
-    Show();
-    SDL_StartTextInput();
-    while (!closed_) {
-      // Told to end (SIGTERM, SIGINT): the window closes as if the player had closed it.
-      if (quit_.Requested()) {
-        Input({LoopInput::Kind::Close}, [this] { RequestClose(); });
-        break;
-      }
-      RunBatch();
-      if (closed_) break;
-      ReadWaitingSamples(clock_.WallMs() + WaitMs());
-      WaitAndHandleEvents();
+    if (closed_) return std::nullopt;
+    if (!shown_) {
+      Show();
+      SDL_StartTextInput();
     }
-    SDL_StopTextInput();
-    SDL_HideWindow(window_);
+    HandleWaitingEvents();
+    // Told to end (SIGTERM, SIGINT): the window closes as if the player had closed it.
+    if (!closed_ && quit_.Requested()) Input({LoopInput::Kind::Close}, [this] { RequestClose(); });
+    if (!closed_) RunBatch();
+    if (closed_) {
+      SDL_StopTextInput();
+      SDL_HideWindow(window_);
+      return std::nullopt;
+    }
+    return UntilNextDue(scheduler_, clock_.WallMs());
+  }
+
+  void Wait(int64_t ms) override {
+    const int64_t until = clock_.WallMs() + ms;
+    ReadWaitingSamples(until);
+    if (mode_ == LoopMode::Replay)
+      WaitForReplayEvents(until);
+    else
+      WaitForEvents(until);
   }
 
   // A replayed close leaves the window open on its last picture; the viewer ends the replay.
@@ -463,55 +472,57 @@ class SdlBackend : public DrivenBackend {
   bool Interrupted() const override { return interrupted_; }
 
  private:
-  // Waits until the next due timer or an event, and handles what came. On X11 the loop sleeps
-  // on the X connection itself and reads the events once: SDL's own wait reads them twice
-  // before it sleeps and once more after. A turn that only timed out reads nothing, unless a
-  // pad is there or a tenth of a second has gone by since the last reading (a pad plugged in
-  // is found then).
-  void WaitAndHandleEvents() {
-    SDL_Event event;
-    if (x_display_) {
-      const int wait_ms = WaitMs();
-      bool read = !pads_.empty() || clock_.WallMs() - last_read_ms_ >= kPadSearchMs;
-      // What was asked of the server goes out first (Xlib may read events as it sends), and
-      // events Xlib or SDL already hold (read while the frame was sent) are not waited for.
-      detail::X11Flush(x_display_);
-      surface_->TakeQueuedReplies();
-      if (wait_ms == 0 || detail::X11HasQueuedEvents(x_display_) ||
-          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-        read = true;
-      } else {
-        // Once a frame is sent, the server's word that it has read it is not waited for: it is
-        // read at the next timer, with whatever came meanwhile, still before that timer runs, so
-        // a battle wakes only for its timers.
-        const bool watch = !surface_->Sending() || wait_ms > kFrameWaitMs;
-        pollfd fds[2] = {{watch ? detail::X11Socket(x_display_) : -1, POLLIN, 0},
-                         {quit_.WakeFd(), POLLIN, 0}};
-        const int ready = poll(fds, 2, wait_ms);
-        if (ready != 0) read = true;
-        if (fds[1].revents & POLLIN) quit_.DrainWake();
-        if (!watch) {
-          surface_->ReadReplies();
-          if (detail::X11HasQueuedEvents(x_display_)) read = true;
-        }
-      }
-      if (!read) return;
-      last_read_ms_ = clock_.WallMs();
-      while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+  // Waits until `until` (the wall clock) or an event. On X11 the loop sleeps on the X
+  // connection itself and the next turn reads the events once: SDL's own wait reads them twice
+  // before it sleeps and once more after. A wait that only timed out leaves nothing to read,
+  // unless a pad is there or a tenth of a second has gone by since the last reading (a pad
+  // plugged in is found then).
+  void WaitForEvents(int64_t until) {
+    const int wait_ms = MsUntil(until);
+    if (!x_display_) {
+      SDL_WaitEventTimeout(nullptr, wait_ms);  // the event stays queued for the turn
       return;
     }
-    if (SDL_WaitEventTimeout(&event, WaitMs())) {
-      Handle(event);
-      while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+    bool read = !pads_.empty() || clock_.WallMs() - last_read_ms_ >= kPadSearchMs;
+    // What was asked of the server goes out first (Xlib may read events as it sends), and
+    // events Xlib or SDL already hold (read while the frame was sent) are not waited for.
+    detail::X11Flush(x_display_);
+    surface_->TakeQueuedReplies();
+    if (wait_ms == 0 || detail::X11HasQueuedEvents(x_display_) ||
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      read = true;
+    } else {
+      // Once a frame is sent, the server's word that it has read it is not waited for: it is
+      // read at the next timer, with whatever came meanwhile, still before that timer runs, so
+      // a battle wakes only for its timers.
+      const bool watch = !surface_->Sending() || wait_ms > kFrameWaitMs;
+      pollfd fds[2] = {{watch ? detail::X11Socket(x_display_) : -1, POLLIN, 0},
+                       {quit_.WakeFd(), POLLIN, 0}};
+      const int ready = poll(fds, 2, wait_ms);
+      if (ready != 0) read = true;
+      if (fds[1].revents & POLLIN) quit_.DrainWake();
+      if (!watch) {
+        surface_->ReadReplies();
+        if (detail::X11HasQueuedEvents(x_display_)) read = true;
+      }
     }
+    events_waiting_ = read;
   }
 
-  // Until the next due timer, never less than a millisecond unless one is due now.
-  int WaitMs() const {
-    const std::optional<int64_t> due = scheduler_.NextDue();
-    if (!due) return kIdleWaitMs;
-    // The wall clock: a recorded loop's clock still stands at its last dispatch here.
-    return static_cast<int>(std::clamp<int64_t>(*due - clock_.WallMs(), 0, kIdleWaitMs));
+  // The events the last wait found (without X, whatever SDL holds), each handled.
+  void HandleWaitingEvents() {
+    if (x_display_) {
+      if (!events_waiting_) return;
+      events_waiting_ = false;
+      last_read_ms_ = clock_.WallMs();
+    }
+    SDL_Event event;
+    while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+  }
+
+  // The wall clock's milliseconds until `until`, 0 .. IdleTurnMs.
+  int MsUntil(int64_t until) const {
+    return static_cast<int>(std::clamp<int64_t>(until - clock_.WallMs(), 0, IdleTurnMs));
   }
 
   // One dispatch of a recorded loop: the clock held at the moment it starts, and whether a due
@@ -688,7 +699,7 @@ class SdlBackend : public DrivenBackend {
       wall_at_zero_ = clock_.WallMs() - at;
     for (;;) {
       const int64_t left = wall_at_zero_ + at - clock_.WallMs();
-      PumpReplay(static_cast<int>(std::clamp<int64_t>(left, 0, kIdleWaitMs)));
+      PumpReplay(static_cast<int>(std::clamp<int64_t>(left, 0, IdleTurnMs)));
       if (interrupted_) return false;
       if (left <= 0) return true;
     }
@@ -699,11 +710,13 @@ class SdlBackend : public DrivenBackend {
   void PumpReplay(int wait_ms) {
     const int64_t until = clock_.WallMs() + wait_ms;
     ReadWaitingSamples(until);
+    WaitForReplayEvents(until);
+    HandleReplayEvents();
+  }
+  void WaitForReplayEvents(int64_t until) { SDL_WaitEventTimeout(nullptr, MsUntil(until)); }
+  void HandleReplayEvents() {
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event,
-                              static_cast<int>(std::max<int64_t>(until - clock_.WallMs(), 0))))
-      return;
-    do {
+    while (SDL_PollEvent(&event)) {
       const bool esc = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
       const bool close = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
                                                     event.window.event == SDL_WINDOWEVENT_CLOSE);
@@ -721,7 +734,7 @@ class SdlBackend : public DrivenBackend {
         ToggleFullscreen();
       if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)
         Guarded([this] { surface_->Reset(); });
-    } while (SDL_PollEvent(&event));
+    }
   }
 
   // The title is up and nothing is due before `until` (the wall clock): the samples of the
@@ -751,8 +764,9 @@ class SdlBackend : public DrivenBackend {
   WindowMode window_mode_;
   std::vector<SDL_Keycode> swallowed_;  // window keys whose key-up is still to come
   bool pads_started_ = false;
-  void* x_display_ = nullptr;  // the X connection the loop waits on, when SDL's is one
-  int64_t last_read_ms_ = 0;   // when the events were last read
+  void* x_display_ = nullptr;    // the X connection the loop waits on, when SDL's is one
+  int64_t last_read_ms_ = 0;     // when the events were last read
+  bool events_waiting_ = false;  // the last wait found events for the next turn
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   PadInput pad_input_;
   SDL_Window* window_ = nullptr;

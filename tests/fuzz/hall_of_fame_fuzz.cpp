@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/application.h"
 #include "files/hall_of_fame.h"
 #include "platform/backend.h"
 #include "shell/form.h"
@@ -21,8 +22,8 @@ namespace {
 struct Game {
   GameFilesCopy files;
   std::unique_ptr<WorkingDirectory> in;
-  std::unique_ptr<platform::HeadlessBackend> backend;
-  std::unique_ptr<TForm1> form;
+  platform::HeadlessBackend* backend = nullptr;  // the application's
+  std::unique_ptr<app::Application> app;
 };
 
 Game* game = nullptr;
@@ -62,10 +63,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   game->files.Write("tovek.cfg", "nomusik\n");
   game->in = std::make_unique<WorkingDirectory>(game->files.Path());
   ResetProgramState();
-  game->backend = platform::CreateHeadlessBackend(642, 450);
-  game->form = std::make_unique<TForm1>(*game->backend);
-  Form1 = game->form.get();
-  game->backend->Guarded([] { Form1->FormCreate(); });
+  auto backend = platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight);
+  game->backend = backend.get();
+  game->app = std::make_unique<app::Application>(std::move(backend),
+                                                 app::RunSettings{.Mode = app::Mode::Replay});
+  game->app->Start();
   if (Errors() != 0 || !std::filesystem::exists("pics/list1.dxg")) {
     std::fprintf(stderr, "fuzz_hall_of_fame: run it in the run directory (pics/ there)\n");
     std::abort();

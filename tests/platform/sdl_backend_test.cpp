@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,11 @@ bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (i % 4 != 3 && a[i] != b[i]) return false;
   return true;
+}
+
+// The desktop's loop: a turn, then a wait for the next one or for the window's input.
+void RunUntilClosed(Backend& backend) {
+  while (const std::optional<int64_t> next = backend.Turn()) backend.Wait(*next);
 }
 
 class SdlBackendTest : public testing::TempDirTest {
@@ -64,7 +70,7 @@ TEST_F(SdlBackendTest, LoopFiresTimersOnTheWallClockWithoutSpinningAndCloses) {
 
   const auto wall_start = std::chrono::steady_clock::now();
   const std::clock_t cpu_start = std::clock();
-  backend->Run();
+  RunUntilClosed(*backend);
   const double cpu_ms = 1000.0 * (std::clock() - cpu_start) / CLOCKS_PER_SEC;
   const double wall_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start)
@@ -88,7 +94,7 @@ TEST_F(SdlBackendTest, LoopFiresTimersOnTheWallClockWithoutSpinningAndCloses) {
 TEST_F(SdlBackendTest, RequestCloseBeforeTheLoopEndsItAtOnce) {
   auto backend = CreateSdlBackend(642, 450);
   backend->RequestClose();
-  backend->Run();
+  RunUntilClosed(*backend);
   EXPECT_TRUE(backend->Closed());
 }
 
@@ -192,7 +198,7 @@ TEST_F(SdlBackendTest, MixerChannelReadsItsSamplesInTheLoopsGapsOrWhenFirstPlaye
 
   Timer close(backend->Timers(), "Timer3", 200, true);
   close.OnTimer = [&] { backend->RequestClose(); };
-  backend->Run();
+  RunUntilClosed(*backend);
   for (int i : {1, 2}) {
     spoil(i);
     channels[i]->Play();
@@ -511,7 +517,7 @@ TEST_F(SdlBackendTest, FullscreenKeysNeverReachTheGameAndPlainEnterStillDoes) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  backend->Run();
+  RunUntilClosed(*backend);
   EXPECT_EQ(typed, std::string(1, EnterKey));
   EXPECT_EQ(downs, std::vector<int>{VK_RETURN});
   EXPECT_EQ(ups, std::vector<int>{VK_RETURN});
@@ -568,7 +574,7 @@ TEST_F(SdlBackendTest, AControllerPluggedInDuringTheRunPlaysAsTheKeyboard) {
   script.OnTimer = [&] {
     if (next < steps.size()) steps[next++]();
   };
-  backend->Run();
+  RunUntilClosed(*backend);
   const std::vector<std::string> want = {
       "down 32", "char 32", "up 32",  // A: Space, which types a blank
       "down 13", "char 13", "up 13",  // Start outside a battle: Enter

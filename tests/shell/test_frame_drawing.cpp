@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/application.h"
 #include "missions/new_game.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "shell/form.h"
 #include "support/game_fixture.h"
-#include "world/random.h"
 #include "world/world.h"
 
 namespace {
@@ -31,13 +31,13 @@ uint64_t Hash(const std::vector<uint8_t>& rgba) {
 
 Played PlayBattle(platform::FrameDrawing drawing) {
   ResetProgramState();
-  auto backend = platform::CreateHeadlessBackend(642, 450, drawing);
+  auto window = platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight, drawing);
+  platform::HeadlessBackend* backend = window.get();
   Played run;
   {
-    TForm1 form(*backend);
-    Form1 = &form;
-    backend->Guarded([] { Form1->FormCreate(); });
-    RandSeed(1);
+    app::Application game(std::move(window), {.Mode = app::Mode::Replay, .Seed = 1});
+    game.Start();
+    TForm1& form = game.Form();
     auto frames = [&](int count, bool keep_alive) {
       for (int i = 0; i < count; ++i) {
         backend->Advance(20);
@@ -62,7 +62,6 @@ Played PlayBattle(platform::FrameDrawing drawing) {
     Ship.Lives = 1;
     frames(500, false);
     run.pixels_presented = form.DXDraw1.PixelsPresented();
-    Form1 = nullptr;
   }
   return run;
 }

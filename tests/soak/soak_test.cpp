@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "combat/hits.h"
 #include "files/hall_of_fame.h"
 #include "missions/debriefing.h"
@@ -75,16 +76,16 @@ class Program {
 
   void Start() {
     ResetProgramState();
-    backend_ = CreateHeadlessBackend(642, 450);
-    form_ = std::make_unique<TForm1>(*backend_);
-    Form1 = form_.get();
-    backend_->Guarded([] { Form1->FormCreate(); });
-    RandSeed(seed_ + 7919 * starts_++);
+    auto backend = CreateHeadlessBackend(app::PictureWidth, app::PictureHeight);
+    backend_ = backend.get();
+    game_ = std::make_unique<app::Application>(
+        std::move(backend),
+        app::RunSettings{.Mode = app::Mode::Replay, .Seed = seed_ + 7919 * starts_++});
+    game_->Start();
   }
   void Stop() {
-    form_.reset();
-    Form1 = nullptr;
-    backend_.reset();
+    game_.reset();
+    backend_ = nullptr;
   }
   HeadlessBackend& Window() { return *backend_; }
   int Starts() const { return starts_; }
@@ -92,8 +93,8 @@ class Program {
  private:
   uint64_t seed_;
   int starts_ = 0;
-  std::unique_ptr<HeadlessBackend> backend_;
-  std::unique_ptr<TForm1> form_;
+  HeadlessBackend* backend_ = nullptr;  // the application's
+  std::unique_ptr<app::Application> game_;
 };
 
 bool IsScreen(int state) {

@@ -19,18 +19,17 @@ void ResetProgramState() {
 
 void GameTest::SetUp() {
   ResetProgramState();
-  backend_ = platform::CreateHeadlessBackend(642, 450);
-  form_ = std::make_unique<TForm1>(*backend_);
-  Form1 = form_.get();
-  backend_->Guarded([] { Form1->FormCreate(); });
-  // FormCreate seeds from the clock and draws nothing; the tests want the same numbers.
-  RandSeed(1);
+  auto backend = platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight);
+  backend_ = backend.get();
+  // The tests want the same numbers every time.
+  game_ = std::make_unique<app::Application>(
+      std::move(backend), app::RunSettings{.Mode = app::Mode::Replay, .Seed = 1});
+  game_->Start();
 }
 
 void GameTest::TearDown() {
-  form_.reset();
-  Form1 = nullptr;
-  backend_.reset();
+  game_.reset();
+  backend_ = nullptr;
 }
 
 void GameTest::Restart() {
@@ -42,7 +41,7 @@ platform::HeadlessBackend& GameTest::Backend() {
   return *backend_;
 }
 TForm1& GameTest::Form() {
-  return *form_;
+  return game_->Form();
 }
 void GameTest::Advance(int ms) {
   backend_->Advance(ms);

@@ -8,15 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/application.h"
 #include "platform/backend.h"
 #include "shell/form.h"
 
 class GameTest : public ::testing::Test {
  protected:
-  // ResetProgramState(); a headless backend; TForm1 over it (Form1 set); FormCreate run in the
-  // working directory; then Random seeded with 1.
+  // ResetProgramState(); the application on a headless backend, started in the working
+  // directory (Form1 set, FormCreate run), Random seeded with 1.
   void SetUp() override;
-  // TForm1 destroyed, Form1 = nullptr.
+  // The application gone: Form1 = nullptr, the form and its backend destroyed.
   void TearDown() override;
 
   // TearDown, then SetUp again in the current working directory: a fresh start of the program.
@@ -37,8 +38,8 @@ class GameTest : public ::testing::Test {
   const std::vector<std::string>& Messages();
 
  private:
-  std::unique_ptr<platform::HeadlessBackend> backend_;
-  std::unique_ptr<TForm1> form_;
+  platform::HeadlessBackend* backend_ = nullptr;  // the application's
+  std::unique_ptr<app::Application> game_;
 };
 
 // Every global of every folder back to its program-start value.

@@ -7,12 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "app/application.h"
 #include "platform/backend.h"
 #include "platform/error.h"
 #include "replay/script.h"
 #include "replay/workspace.h"
-#include "shell/form.h"
-#include "world/random.h"
 
 namespace {
 
@@ -56,20 +55,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 
 int Run(const Options& options, const std::string& script) {
   sim::Workspace workspace(options.workdir);
-  auto backend = platform::CreateHeadlessBackend(642, 450);
-  int status = 0;
-  {
-    TForm1 form(*backend);
-    Form1 = &form;
-    backend->Guarded([] { Form1->FormCreate(); });
-    // FormCreate seeds from the clock and draws no number; a fixed seed takes its place.
-    if (options.seed) RandSeed(*options.seed);
-    sim::Runner runner(*backend, options.realtime,
-                       options.trusted ? sim::Language::Developer : sim::Language::Recording);
-    status = runner.Run(options.script, script, std::cerr);
-    if (options.realtime) runner.ReportTimers(std::cout);
-    Form1 = nullptr;
-  }
+  auto backend = platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight);
+  platform::HeadlessBackend& window = *backend;
+  app::Application game(std::move(backend), {.Mode = app::Mode::Replay, .Seed = options.seed});
+  game.Start();
+  sim::Runner runner(window, options.realtime,
+                     options.trusted ? sim::Language::Developer : sim::Language::Recording);
+  const int status = runner.Run(options.script, script, std::cerr);
+  if (options.realtime) runner.ReportTimers(std::cout);
   return status;
 }
 
