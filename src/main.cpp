@@ -89,6 +89,8 @@ auto OpenWindow(Make make) {
     Report(e.what());
     return backend;
   }
+  // Said under the game's name, as every later message is: the window has no caption yet.
+  backend->SetCaption(platform::Cp1251ToUtf8("Ирвента"_cp));
   if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
   return backend;
 }
