@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
                  .Smooth = options.Options.Smooth},
       .AutoPause = options.Options.AutoPause,
   };
+  SetLanguage(line.Lang.value_or(options.Options.Lang));
   if (!line.Replay.empty()) return Replay(line.Replay, setup);
   if (line.Record.empty()) return Play(setup, nullptr);
   std::unique_ptr<sim::Recorder> recorder;

@@ -39,6 +39,7 @@ prefix)
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "no $size px icon: $icon"
   done
   [ "$(ls "$prefix"/share/irventa/pics/*.dxg | wc -l)" -eq 9 ] || fail "not nine image lists"
+  [ "$(ls "$prefix"/share/irventa/pics/en/*.dxg | wc -l)" -eq 9 ] || fail "not nine English image lists"
   [ "$(ls "$prefix"/share/irventa/sounds/*.wav | wc -l)" -eq 28 ] || fail "not 28 sounds"
   # Nothing of a player's is installed: the game makes those files itself.
   [ -z "$(ls "$prefix/share/irventa" | grep -v '^pics$\|^sounds$')" ] ||
@@ -185,8 +186,10 @@ deb)
 
   # The data: every picture and sound, for every architecture, and nothing else.
   [ "$(dpkg-deb -f "$data" Architecture)" = all ] || fail "irventa-data is not Architecture: all"
-  [ "$(grep -c '^/usr/share/irventa/pics/.*\.dxg$' "$work/contents-irventa-data")" -eq 9 ] ||
+  [ "$(grep -c '^/usr/share/irventa/pics/[^/]*\.dxg$' "$work/contents-irventa-data")" -eq 9 ] ||
     fail "not nine image lists in irventa-data"
+  [ "$(grep -c '^/usr/share/irventa/pics/en/[^/]*\.dxg$' "$work/contents-irventa-data")" -eq 9 ] ||
+    fail "not nine English image lists in irventa-data"
   [ "$(grep -c '^/usr/share/irventa/sounds/.*\.wav$' "$work/contents-irventa-data")" -eq 28 ] ||
     fail "not 28 sounds in irventa-data"
   ! grep -q '^/usr/\(bin\|games\)/.' "$work/contents-irventa-data" || fail "irventa-data holds programs"
