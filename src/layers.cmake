@@ -15,7 +15,8 @@ set(IRVENTA_LAYERS
     "shell: menus"
     "replay: shell"
     "app: shell replay"
-    "main.cpp: app")
+    "main.cpp: app"
+    "web: app")
 
 # irventa_layer(ENTRY NAME_VAR BELOW_VAR): one entry split into its folder and the folders below.
 macro(irventa_layer entry name_var below_var)

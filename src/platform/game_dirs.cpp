@@ -52,8 +52,9 @@ std::error_code LayDown(const fs::path& target, std::string_view bytes) {
   }
   std::error_code result;
   if (::link(temp.c_str(), target.c_str()) != 0 && errno != EEXIST) {
-    // A file system without hard links: the rename is as whole, only not first-come.
-    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) {
+    // A file system without hard links (a browser's storage says EMLINK): the rename is as
+    // whole, only not first-come.
+    if (errno == EPERM || errno == EMLINK || errno == ENOTSUP || errno == EOPNOTSUPP) {
       std::error_code exists_failed;
       if (!fs::exists(fs::symlink_status(target, exists_failed))) fs::rename(temp, target, result);
     } else {
