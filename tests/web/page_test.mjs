@@ -58,7 +58,7 @@ function simRun(name, script, prepare = () => {}) {
   for (const part of ['pics', 'sounds', 'tovek.cfg', 'scor']) cpSync(join(runDir, part), join(dir, part), { recursive: true });
   prepare(dir);
   writeFileSync(join(dir, 'script.sim'), script);
-  const run = spawnSync(sim, ['--seed', '1', '--workdir', dir, join(dir, 'script.sim')], { encoding: 'utf8' });
+  const run = spawnSync(sim, ['--trusted', '--seed', '1', '--workdir', dir, join(dir, 'script.sim')], { encoding: 'utf8' });
   return { dir, status: run.status, stderr: run.stderr };
 }
 
