@@ -19,8 +19,8 @@ namespace platform {
 
 namespace {
 
-// The longest a turn waits with no timer due; the events wait for the next turn.
-constexpr int kIdleWaitMs = 20;
+// The longest between two turns: the page's events wait for the next turn.
+constexpr int64_t kLongestTurnMs = 20;
 
 // The software surface, each flipped frame put into the canvas whole.
 class CanvasSurface : public Surface {
@@ -101,7 +101,6 @@ class Page : public WebBackend {
   void ErrorDismissed() override { boxes_ = std::max(0, boxes_ - 1); }
 
   void SetEvents(WindowEvents events) override { events_ = std::move(events); }
-  void Run() override {}
   void RequestClose() override {
     if (closed_) return;
     closed_ = true;
@@ -109,14 +108,20 @@ class Page : public WebBackend {
   }
   bool Closed() const override { return closed_; }
 
-  int Turn() override {
+  // While an error box is up nothing runs: the game waits for its OK.
+  std::optional<int64_t> Turn() override {
+    if (closed_) return std::nullopt;
     SDL_Event event;
     while (!closed_ && boxes_ == 0 && SDL_PollEvent(&event)) Handle(event);
-    if (closed_ || boxes_ > 0) return kIdleWaitMs;
-    scheduler_.RunDue();
-    const int wait = WaitMs();
-    ReadWaitingSamples(clock_.NowMs() + wait);
-    return WaitMs();
+    if (boxes_ == 0) scheduler_.RunDue();
+    if (closed_) return std::nullopt;
+    return std::min(UntilNextDue(scheduler_, clock_.NowMs()), kLongestTurnMs);
+  }
+  // Nothing is due for `ms`: the samples of the effects still waiting are read meanwhile.
+  void Wait(int64_t ms) override {
+    const int64_t until = clock_.NowMs() + ms;
+    bool more = audio_ != nullptr;
+    while (more && clock_.NowMs() < until) Guarded([&] { more = audio_->ReadWaitingSamples(); });
   }
 
   void FullscreenChanged(bool on) override {
@@ -124,18 +129,6 @@ class Page : public WebBackend {
   }
 
  private:
-  int WaitMs() const {
-    const std::optional<int64_t> due = scheduler_.NextDue();
-    if (!due) return kIdleWaitMs;
-    return static_cast<int>(std::clamp<int64_t>(*due - clock_.NowMs(), 0, kIdleWaitMs));
-  }
-
-  // Nothing is due before `until`: the samples of the effects still waiting are read meanwhile.
-  void ReadWaitingSamples(int64_t until) {
-    bool more = audio_ != nullptr;
-    while (more && clock_.NowMs() < until) Guarded([&] { more = audio_->ReadWaitingSamples(); });
-  }
-
   void Deliver(const std::function<void(int)>& to, int value) {
     if (to) Guarded([&] { to(value); });
   }
