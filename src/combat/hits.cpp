@@ -6,6 +6,7 @@
 #include "presentation/text.h"
 #include "sound/sound.h"
 #include "world/entries.h"
+#include "world/kinds.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -121,11 +122,11 @@ void MakeSmallExplosion(double x, double y) {
 
 void DestroyEnemy(int e) {
   Enemy& enemy = Enemies[e];
+  const EnemyKind& kind = EnemyKindOf(enemy.Type);
   PlaySound("vzryven");
   OpenEnemyExplosion(enemy);
-  // The tougher the type, the likelier the drop: certain from type 5 on.
-  if (Random(5) + 1 <= enemy.Type) DropDiamond(Nearest(enemy.X), Nearest(enemy.Y), DiamondKind);
-  if (enemy.Type == 6 && enemy.Attacking) AwardBonus(enemy);
+  if (Random(5) + 1 <= kind.Drop) DropDiamond(Nearest(enemy.X), Nearest(enemy.Y), DiamondKind);
+  if (kind.Bonus && enemy.Attacking) AwardBonus(enemy);
   enemy.X = -100;
   enemy.Y = -100;
   enemy.Attacking = false;

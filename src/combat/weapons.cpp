@@ -7,6 +7,7 @@
 #include "presentation/text.h"
 #include "sound/sound.h"
 #include "world/entries.h"
+#include "world/kinds.h"
 #include "world/world.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr double MissilePull = 0.3;
 void FireShell() {
   int i = FirstFreeEntry(PlayerShells, ShellLimit);
   if (i == 0) return;
-  PlaySound("vystrel1");
+  PlaySound(Gun.Sound);
   Projectile& shell = PlayerShells[i];
   shell.X = Ship.X + 10;
   shell.Y = Ship.Y;
@@ -25,9 +26,9 @@ void FireShell() {
   shell.VelocityY = ShellSpeed;
   shell.Active = true;
   Ship.LastShotTime = GameClock;
-  --Ship.ShellCount;
+  --(Ship.*Gun.Stock);
   UpdateStatusPanel();
-  SpawnSprite("sn", i);
+  SpawnSprite(Gun.Sprite, i);
 }
 
 bool ShellMeetsEnemy(const Projectile& s, const Enemy& e) {
@@ -42,7 +43,7 @@ void ShellHits() {
       Projectile& shell = PlayerShells[i];
       if (!ShellMeetsEnemy(shell, Enemies[e])) continue;
       Enemy& enemy = Enemies[e];
-      --enemy.HitPoints;
+      enemy.HitPoints -= Gun.Damage;
       if (enemy.HitPoints < 1)
         DestroyEnemy(e);
       else
@@ -120,7 +121,7 @@ void MissileHits(Projectile& m) {
     if (!enemy.Alive) continue;
     if (!(std::fabs(m.X - enemy.X - 5) < 19 && std::fabs(m.Y - enemy.Y - 5) < 19)) continue;
     OpenMissileExplosion(m);
-    enemy.HitPoints -= 10;
+    enemy.HitPoints -= MissileLauncher.Damage;
     if (enemy.HitPoints < 1)
       DestroyEnemy(e);
     else
@@ -147,7 +148,7 @@ void BlastTorpedo() {
   for (int f = 1; f <= EnemySlots; ++f) {
     Enemy& enemy = Enemies[f];
     if (!enemy.Alive || std::fabs(enemy.X - t.X) >= 60 || std::fabs(enemy.Y - t.Y) >= 60) continue;
-    enemy.HitPoints -= 10;
+    enemy.HitPoints -= TorpedoTube.Damage;
     if (enemy.HitPoints < 1)
       DestroyEnemy(f);
     else
@@ -177,22 +178,32 @@ void AutoFire() {
 
 void LaunchFreeMissiles() {
   for (int slot = 1; slot <= MissileCapacity; ++slot)
-    if (!Missiles[slot].Active && Ship.MissileCount > 0) LaunchMissile(slot);
+    if (!Missiles[slot].Active && Ship.*MissileLauncher.Stock > 0) LaunchMissile(slot);
 }
 
 void MissileLaunch() {
-  if (HeavyFireHeld && GameState == Battle && HeavyWeapon == 1 && !PauseBanner.Active)
+  if (HeavyFireHeld && GameState == Battle && HeavyWeapon == MissileLauncher.Heavy &&
+      !PauseBanner.Active)
     LaunchFreeMissiles();
 }
 
+void LaunchTorpedoIfReady() {
+  if (!Torpedo.Active && Ship.*TorpedoTube.Stock > 0) LaunchTorpedo();
+}
+
 void TorpedoLaunch() {
-  if (HeavyFireHeld && GameState == Battle && HeavyWeapon == 2 && !PauseBanner.Active &&
-      !Torpedo.Active && Ship.TorpedoCount > 0)
-    LaunchTorpedo();
+  if (HeavyFireHeld && GameState == Battle && HeavyWeapon == TorpedoTube.Heavy &&
+      !PauseBanner.Active)
+    LaunchTorpedoIfReady();
+}
+
+void LaunchByKey(const PlayerWeapon& weapon) {
+  if (&weapon == &MissileLauncher) LaunchFreeMissiles();
+  if (&weapon == &TorpedoTube) LaunchTorpedoIfReady();
 }
 
 void LaunchMissile(int slot) {
-  PlaySound("puskr");
+  PlaySound(MissileLauncher.Sound);
   // Mended: the missile starts at the ship. MoveMissiles keeps the second slot there only while two
   // are in stock, so the last missile of three, launched from the second slot after a hit left it
   // parked at (-100, -100), would otherwise start off the field and end unseen at once.
@@ -203,13 +214,13 @@ void LaunchMissile(int slot) {
   m.VelocityY = -6;
   m.SteerX = 0;
   m.SteerY = 0;
-  --Ship.MissileCount;
+  --(Ship.*MissileLauncher.Stock);
   UpdateStatusPanel();
-  SpawnSprite("raketa", slot);
+  SpawnSprite(MissileLauncher.Sprite, slot);
 }
 
 void LaunchTorpedo() {
-  PlaySound("puskt");
+  PlaySound(TorpedoTube.Sound);
   Torpedo.Active = true;
   Torpedo.X = Ship.X + 9;
   Torpedo.Y = Ship.Y + 10;
@@ -217,9 +228,9 @@ void LaunchTorpedo() {
   Torpedo.VelocityY = -1;
   Torpedo.SteerX = 0;
   Torpedo.SteerY = -0.1;
-  --Ship.TorpedoCount;
+  --(Ship.*TorpedoTube.Stock);
   UpdateStatusPanel();
-  SpawnSprite("torpeda", 1);  // the torpedo is a single record: its index is not read
+  SpawnSprite(TorpedoTube.Sprite, 1);  // the torpedo is a single record: its index is not read
 }
 
 void MovePlayerShells() {

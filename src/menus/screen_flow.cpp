@@ -8,18 +8,13 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
+#include "world/kinds.h"
 #include "world/window.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr char MissileKey = '1';
-constexpr char TorpedoKey = '2';
 constexpr char PauseKey = 'p';  // lower case only
-
-void TorpedoKeyPressed() {
-  if (Ship.TorpedoCount > 0 && !Torpedo.Active) LaunchTorpedo();
-}
 
 // The pause only stops the logic step; enemies go on being launched and firing, their shots
 // stand still until the game moves on.
@@ -32,6 +27,31 @@ void TogglePause() {
   PauseBanner.Active = !logic.Enabled();
   // Mended: the picture comes only as the banner goes from hidden to shown.
   if (PauseBanner.Active && !was_showing) SpawnSprite("pause", 1);
+}
+
+// Enter on the menu entry under MenuItem; one outside the entries does nothing.
+void ChooseMenuEntry(bool& handled) {
+  if (MenuItem < 1 || MenuItem > static_cast<int16_t>(MenuEntries.size())) return;
+  switch (MenuEntries[static_cast<size_t>(MenuItem) - 1]) {
+    case MenuChoice::NewGame:
+      handled = true;
+      GameState = Battle;
+      NewGame();
+      break;
+    case MenuChoice::MissionOrder:
+      ShowMissionOrder();
+      GameState = InfoScreen;
+      handled = true;
+      break;
+    case MenuChoice::HallOfFame:
+      ShowHallOfFame();
+      GameState = InfoScreen;
+      handled = true;
+      break;
+    case MenuChoice::Quit:
+      Window->Close();
+      break;
+  }
 }
 
 }  // namespace
@@ -77,22 +97,7 @@ void EnterPressed(bool& handled) {
     GameState = Menu;
     ShowMenuScreen();
   }
-  if (GameState == Menu && MenuItem == 1 && !handled) {
-    handled = true;
-    GameState = Battle;
-    NewGame();
-  }
-  if (GameState == Menu && MenuItem == 2 && !handled) {
-    ShowMissionOrder();
-    GameState = InfoScreen;
-    handled = true;
-  }
-  if (GameState == Menu && MenuItem == 3 && !handled) {
-    ShowHallOfFame();
-    GameState = InfoScreen;
-    handled = true;
-  }
-  if (GameState == Menu && MenuItem == 4 && !handled) Window->Close();
+  if (GameState == Menu && !handled) ChooseMenuEntry(handled);
   if (GameState == HallOfFame && !NameEntryActive) BackToMenu();
   if (GameState == GameOver) {
     GameState = HallOfFame;
@@ -111,8 +116,8 @@ void EscPressed() {
 }
 
 void BattleKeyPressed(char key) {
-  if (key == MissileKey) LaunchFreeMissiles();
-  if (key == TorpedoKey) TorpedoKeyPressed();
+  for (const PlayerWeapon& weapon : PlayerWeapons)
+    if (weapon.Key != 0 && key == weapon.Key) LaunchByKey(weapon);
   if (key == PauseKey) TogglePause();
 }
 

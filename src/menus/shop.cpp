@@ -1,41 +1,15 @@
 #include "menus/shop.h"
 
-#include <array>
-
 #include "missions/waves.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
+#include "world/kinds.h"
 #include "world/window.h"
 #include "world/world.h"
 
 namespace {
 
-// One upgrade on sale: its price in diamonds, the limit past which it is refused, its effect.
-struct ShopItem {
-  int32_t Price;
-  bool (*AtLimit)();
-  void (*Buy)();
-};
-
-bool NoLimit() {
-  return false;
-}
-
-// By ShopCursor 0..6; item 7 is the launch. The limits are compared as they always were, in
-// floating point: the fire interval steps down by 0.1 to about 0.05 and no further.
-const std::array<ShopItem, 7> ShopItems = {{
-    {5, [] { return Ship.Energy + Ship.EnergyPending >= 15; }, [] { Ship.EnergyPending += 1; }},
-    {20, [] { return ShellSpeed <= -6.0; }, [] { ShellSpeed -= 0.5; }},
-    {20, [] { return Ship.FireInterval <= 0.1; }, [] { Ship.FireInterval -= 0.1; }},
-    {20, [] { return Ship.Speed >= 4.0; }, [] { Ship.Speed += 0.5; }},
-    {10, NoLimit, [] { Ship.MissileCount += 10; }},
-    {10, NoLimit, [] { Ship.TorpedoCount += 5; }},
-    {100, NoLimit, [] { Ship.Lives += 1; }},
-}};
-
-constexpr int16_t LaunchItem = 7;
-
-void BuyItem(const ShopItem& item) {
+void BuyItem(const ShopEntry& item) {
   if (Ship.DiamondCount < item.Price || item.AtLimit()) {
     PlaySound("otkaz");
     return;
@@ -65,10 +39,12 @@ void LaunchNextMission() {
 
 }  // namespace
 
+// An entry outside the shop's does nothing.
 void ShopPurchase() {
-  if (ShopCursor == LaunchItem) {
+  if (ShopCursor < 0 || ShopCursor >= static_cast<int16_t>(ShopEntries.size())) return;
+  const ShopEntry& entry = ShopEntries[static_cast<size_t>(ShopCursor)];
+  if (entry.Launch)
     LaunchNextMission();
-  } else if (ShopCursor >= 0 && ShopCursor < static_cast<int16_t>(ShopItems.size())) {
-    BuyItem(ShopItems[ShopCursor]);
-  }
+  else
+    BuyItem(entry);
 }

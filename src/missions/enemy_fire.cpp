@@ -7,6 +7,7 @@
 #include "presentation/sprite.h"
 #include "sound/sound.h"
 #include "world/entries.h"
+#include "world/kinds.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -25,6 +26,11 @@ bool MayFire(const Enemy& e) {
 
 bool Fighting(const Enemy& e) {
   return e.Attacking && e.Alive;
+}
+
+// A diving enemy whose type fires this weapon.
+bool Fires(const Enemy& e, EnemyWeapon weapon) {
+  return Fighting(e) && EnemyKindOf(e.Type).Weapon == weapon;
 }
 
 // A shot leaves from the enemy's nose.
@@ -76,10 +82,7 @@ void LaunchAttacks() {
 void EnemyShellFire() {
   for (int i = 1; i <= EnemySlots; ++i) {
     const Enemy& e = Enemies[i];
-    if (Fighting(e) && EnemyShellCount < EnemyShellLimit && e.Type != 5 && e.Type != 6 &&
-        e.Type != 7) {
-      FireShell(i);
-    }
+    if (Fires(e, EnemyWeapon::Shell) && EnemyShellCount < EnemyShellLimit) FireShell(i);
   }
 }
 
@@ -87,21 +90,21 @@ void EnemyShellFire() {
 void EnemyFanFire() {
   for (int i = 1; i <= EnemySlots; ++i) {
     const Enemy& e = Enemies[i];
-    if (e.Type == 5 && Fighting(e) && EnemyShell2Count < EnemyShell2Limit - FanShots) FireFan(i);
+    if (Fires(e, EnemyWeapon::Fan) && EnemyShell2Count < EnemyShell2Limit - FanShots) FireFan(i);
   }
 }
 
 void EnemyLaserFire() {
   for (int i = 1; i <= EnemySlots; ++i) {
     const Enemy& e = Enemies[i];
-    if (e.Type == 7 && Fighting(e) && EnemyShellCount < EnemyShellLimit) FireLaser(i);
+    if (Fires(e, EnemyWeapon::Laser) && EnemyShellCount < EnemyShellLimit) FireLaser(i);
   }
 }
 
 void EnemyBurstFire() {
   for (int i = 1; i <= EnemySlots; ++i) {
     const Enemy& e = Enemies[i];
-    if (Fighting(e) && e.Type == 6 && EnemyShell3Count < EnemyShell3Limit) FireBurst(i);
+    if (Fires(e, EnemyWeapon::Burst) && EnemyShell3Count < EnemyShell3Limit) FireBurst(i);
   }
 }
 

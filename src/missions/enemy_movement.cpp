@@ -4,32 +4,10 @@
 #include <numbers>
 
 #include "missions/waves.h"
+#include "world/kinds.h"
 #include "world/world.h"
 
 namespace {
-
-struct Flight {
-  double TopSpeed, Pull;
-};
-
-Flight FlightOf(int32_t type) {
-  switch (type) {
-    case 1:
-      return {2.0, 0.1};
-    case 2:
-      return {3.5, 0.1};
-    case 3:
-      return {1.5, 0.2};
-    case 4:
-      return {3.5, 0.1};
-    case 5:
-      return {2.0, 0.3};
-    case 6:
-      return {2.5, 0.15};
-    default:
-      return {2.5, 0.15};  // type 7
-  }
-}
 
 constexpr double WobbleStep = 10.0 / 21.0;
 // Closer than this above the ship's top, an attacker gives up steering up and down and falls
@@ -42,13 +20,13 @@ constexpr double EscapeMargin = 20;
 // An idle enemy circles its formation place; i² puts neighbours out of step.
 void Wobble(int i) {
   Enemy& e = Enemies[i];
-  const double phi = (e.Type / 7.0 + 1) * 2 * std::numbers::pi * GameClock + i * i;
+  const double phi = EnemyKindOf(e.Type).Circling * 2 * std::numbers::pi * GameClock + i * i;
   e.X += std::cos(phi) * WobbleStep;
   e.Y += std::sin(phi) * WobbleStep;
 }
 
 void SteerAtShip(Enemy& e) {
-  const double a = FlightOf(e.Type).Pull;
+  const double a = EnemyKindOf(e.Type).Pull;
   const double dx = Ship.X - e.X;
   const double dy = Ship.Y - e.Y;
   const double d = std::sqrt(dx * dx + dy * dy);
@@ -60,7 +38,7 @@ void SteerAtShip(Enemy& e) {
   e.VelocityY += e.SteerY;
 }
 
-// A type 3 jumps aside when it comes over the ship's line.
+// A sidestepping type jumps aside when it comes over the ship's line.
 void Sidestep(Enemy& e, double top_speed) {
   const double off = e.X - Ship.X;
   if (std::abs(off) < SidestepWindow) e.VelocityX = top_speed * off / (std::abs(off) + 0.1);
@@ -93,9 +71,10 @@ void Escape(Enemy& e) {
 // processed before its leader flies with the leader's velocity of the tick before.
 void Attack(int i) {
   Enemy& e = Enemies[i];
-  const double top_speed = FlightOf(e.Type).TopSpeed;
+  const EnemyKind& kind = EnemyKindOf(e.Type);
+  const double top_speed = kind.TopSpeed;
   SteerAtShip(e);
-  if (e.Type == 3) Sidestep(e, top_speed);
+  if (kind.Sidesteps) Sidestep(e, top_speed);
   CapSpeed(e, top_speed);
   if (EnemySlots == GroupWaveSize) {
     FollowLeader(LeftLeader, LeftFollowers);
@@ -115,8 +94,4 @@ void MoveEnemies() {
   for (int i = 1; i <= EnemySlots; ++i) {
     if (Enemies[i].Attacking) Attack(i);
   }
-}
-
-double EnemyTopSpeed(int32_t type) {
-  return FlightOf(type).TopSpeed;
 }

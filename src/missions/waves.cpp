@@ -5,6 +5,7 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "sound/sound.h"
+#include "world/kinds.h"
 #include "world/random.h"
 #include "world/window.h"
 #include "world/world.h"
@@ -39,19 +40,10 @@ double FormationY(int i) {
   }
 }
 
-int32_t TypeHitPoints(int32_t type) {
-  if (type == 6) return 5;
-  if (type == 7) return 3;
-  return type;
-}
-
-int32_t TypeScoreValue(int32_t type) {
-  return 5 * type;
-}
-
 namespace {
 
 void PlaceEnemy(int i, int32_t type) {
+  const EnemyKind& kind = EnemyKindOf(type);
   Enemy& e = Enemies[i];
   e.X = FormationX(i);
   e.Y = FormationY(i);
@@ -61,8 +53,8 @@ void PlaceEnemy(int i, int32_t type) {
   e.Attacking = false;
   e.Alive = true;
   e.Type = type;
-  e.HitPoints = TypeHitPoints(type);
-  e.ScoreValue = TypeScoreValue(type);
+  e.HitPoints = kind.HitPoints;
+  e.ScoreValue = kind.ScoreValue;
 }
 
 // A mission's first wave brings a fresh sky: three near stars and no meteors left over.
@@ -91,6 +83,8 @@ void StartWave() {
   // Play never passes wave 100; a wave index set past the table (by the sim) fails here
   // and is reported, instead of reading outside it.
   const std::string& row = MissionRows.at(WaveIndex);
+  // A digit with no enemy type is refused before anything is placed.
+  for (char digit : row) EnemyKindOf(digit - '0');
   EnemySlots = EnemiesLeft = static_cast<int32_t>(row.size());
   for (int i = 1; i <= EnemySlots; ++i) PlaceEnemy(i, row[i - 1] - '0');
   UpdateStatusPanel();

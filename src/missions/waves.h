@@ -18,6 +18,3 @@ constexpr int LeftFollowers = 22, RightFollowers = 27;  // the first of each lea
 // Where enemy i (1 .. 32) of a wave waits in formation.
 double FormationX(int i);
 double FormationY(int i);
-// What a wave start gives an enemy of this Type (1 .. 7).
-int32_t TypeHitPoints(int32_t type);
-int32_t TypeScoreValue(int32_t type);

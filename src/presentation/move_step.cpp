@@ -15,6 +15,7 @@
 #include "platform/image_list.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
+#include "world/kinds.h"
 #include "world/random.h"
 #include "world/window.h"
 #include "world/world.h"
@@ -102,7 +103,7 @@ void PlayEffect(spr& s, const ImageList& list, std::string_view prefix, const Ef
 
 void MoveEnemy(spr& s, Enemy& e) {
   Follow(s, e.X, e.Y);
-  Show(s, List(DXImageList6), "enemy", e.Type);
+  Show(s, List(DXImageList6), EnemyKindOf(e.Type).Picture);
   e.Angle = Heading(e.VelocityX, e.VelocityY);
   s.Rotation = HeadingRotation(e.Angle);
   // Enemies stay over the game-over screen and leave when the ship starts home.

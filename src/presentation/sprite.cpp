@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presentation/text.h"
+#include "world/kinds.h"
 #include "world/window.h"
 #include "world/world.h"
 
@@ -21,7 +22,8 @@ Place At(const T& entry) {
 }
 
 // A row of the kind table. The creation image is Prefix, followed by the decimal digits of
-// Number(i) where the kind composes its name; the place is the entry's, or the fixed one.
+// Number(i) where the kind composes its name, or Named(i) where its entry's kind names it; the
+// place is the entry's, or the fixed one.
 struct KindRow {
   std::string_view Kind;
   ListName List;
@@ -30,6 +32,7 @@ struct KindRow {
   Place (*Entry)(int32_t i);
   Place Fixed;
   int32_t Z;
+  std::string_view (*Named)(int32_t i) = nullptr;
 };
 
 using enum ListName;
@@ -42,8 +45,8 @@ Place ShipPlace(int32_t) {
 // clang-format off
 const std::array<KindRow, 32> Kinds = {{
     {"fl", DXImageList1, "flyer1", nullptr, ShipPlace, {}, 2},
-    {"en", DXImageList6, "enemy", [](int32_t i) { return Enemies[i].Type; },
-     [](int32_t i) { return At(Enemies[i]); }, {}, 2},
+    {"en", DXImageList6, {}, nullptr, [](int32_t i) { return At(Enemies[i]); }, {}, 2,
+     [](int32_t i) { return EnemyKindOf(Enemies[i].Type).Picture; }},
     {"sn", DXImageList2, "snaryad1", nullptr, [](int32_t i) { return At(PlayerShells[i]); }, {}, 2},
     {"sne", DXImageList2, "enemysnaryad1", nullptr, [](int32_t i) { return At(EnemyShells[i]); }, {}, 2},
     {"sne2", DXImageList2, "enemysnaryad2", nullptr, [](int32_t i) { return At(EnemyShells2[i]); }, {}, 2},
@@ -82,6 +85,7 @@ const std::array<KindRow, 32> Kinds = {{
 // clang-format on
 
 std::string CreationImage(const KindRow& row, int32_t i) {
+  if (row.Named) return std::string(row.Named(i));
   std::string name(row.Prefix);
   if (row.Number) name += std::to_string(row.Number(i));
   return name;

@@ -3,11 +3,28 @@
 #include "presentation/text.h"
 #include "shell/form.h"
 #include "sound/sound.h"
+#include "world/kinds.h"
 #include "world/world.h"
 
 using namespace platform;
 
 namespace {
+
+// Up and Down step to the neighbouring heavy weapon, which clicks only when it really switches:
+// one with none in stock is not taken.
+void StepHeavyWeapon(int step) {
+  const PlayerWeapon* next = HeavyWeaponRow(static_cast<int16_t>(HeavyWeapon + step));
+  if (!next || HeavyWeaponRow(HeavyWeapon) == nullptr || Ship.*next->Stock <= 0) return;
+  PlaySound("tumbler");
+  HeavyWeapon = next->Heavy;
+  UpdateStatusPanel();
+}
+
+// A cursor one step on from `at` round the entries first .. last.
+int16_t Wrapped(int16_t at, int step, int first, int last) {
+  if (step < 0) return static_cast<int16_t>(at == first ? last : at - 1);
+  return static_cast<int16_t>(at == last ? first : at + 1);
+}
 
 // The three cursor rules; none changes GameState, so at most one of them applies.
 // step is -1 for Up and +1 for Down.
@@ -15,27 +32,12 @@ void MoveCursors(int step) {
   if (GameState == Menu) {
     MenuItem += step;
     PlaySound("tumbler");
-    if (MenuItem == 0) MenuItem = 4;
-    if (MenuItem == 5) MenuItem = 1;
+    if (MenuItem == 0) MenuItem = static_cast<int16_t>(MenuEntries.size());
+    if (MenuItem == static_cast<int16_t>(MenuEntries.size()) + 1) MenuItem = 1;
   }
-  if (GameState == Battle) {
-    // The weapon clicks only when it really switches.
-    if (step < 0 && HeavyWeapon == 2 && Ship.MissileCount > 0) {
-      PlaySound("tumbler");
-      HeavyWeapon = 1;
-      UpdateStatusPanel();
-    }
-    if (step > 0 && HeavyWeapon == 1 && Ship.TorpedoCount > 0) {
-      PlaySound("tumbler");
-      HeavyWeapon = 2;
-      UpdateStatusPanel();
-    }
-  }
+  if (GameState == Battle) StepHeavyWeapon(step);
   if (GameState == AtBase) {
-    if (step < 0)
-      ShopCursor = ShopCursor == 0 ? 7 : ShopCursor - 1;
-    else
-      ShopCursor = ShopCursor == 7 ? 0 : ShopCursor + 1;
+    ShopCursor = Wrapped(ShopCursor, step, 0, static_cast<int>(ShopEntries.size()) - 1);
     PlaySound("tumbler");
   }
 }

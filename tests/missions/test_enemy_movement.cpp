@@ -4,6 +4,7 @@
 
 #include "clean_world.h"
 #include "missions/enemy_movement.h"
+#include "world/enemy_kinds.h"
 
 namespace {
 
@@ -131,12 +132,12 @@ TEST_F(EnemyMovementTest, TheSpeedIsCappedAtTheTypesTopSpeedKeepingTheDirection)
     Enemy& e = Attacker(type, 300, 100, 30, 40);
     Tick();
     const double speed = std::hypot(e.VelocityX, e.VelocityY);
-    EXPECT_NEAR(speed, EnemyTopSpeed(type), 1e-9) << "type " << type;
+    EXPECT_NEAR(speed, EnemyKindOf(type).TopSpeed, 1e-9) << "type " << type;
     const double expected_x = 30 + e.SteerX, expected_y = 40 + e.SteerY;
     EXPECT_NEAR(e.VelocityX / e.VelocityY, expected_x / expected_y, 1e-9) << "type " << type;
   }
   const double top[] = {0, 2.0, 3.5, 1.5, 3.5, 2.0, 2.5, 2.5};
-  for (int32_t type = 1; type <= 7; ++type) EXPECT_EQ(EnemyTopSpeed(type), top[type]);
+  for (int32_t type = 1; type <= 7; ++type) EXPECT_EQ(EnemyKindOf(type).TopSpeed, top[type]);
 }
 
 TEST_F(EnemyMovementTest, AnAttackerOnTheShipsPointStaysFinite) {

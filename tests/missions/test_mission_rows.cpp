@@ -4,6 +4,7 @@
 
 #include "clean_world.h"
 #include "missions/waves.h"
+#include "world/enemy_kinds.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST(Formation, HitPointsAndScoreByType) {
   const int32_t hit_points[] = {0, 1, 2, 3, 4, 5, 5, 3};
   const int32_t scores[] = {0, 5, 10, 15, 20, 25, 30, 35};
   for (int32_t type = 1; type <= 7; ++type) {
-    EXPECT_EQ(TypeHitPoints(type), hit_points[type]) << "type " << type;
-    EXPECT_EQ(TypeScoreValue(type), scores[type]) << "type " << type;
+    EXPECT_EQ(EnemyKindOf(type).HitPoints, hit_points[type]) << "type " << type;
+    EXPECT_EQ(EnemyKindOf(type).ScoreValue, scores[type]) << "type " << type;
   }
 }
 

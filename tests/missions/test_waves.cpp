@@ -5,6 +5,7 @@
 #include "shell/form.h"
 #include "sound/sound.h"
 #include "support/game_fixture.h"
+#include "world/enemy_kinds.h"
 #include "world/world.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(WaveTest, AWaveStartResetsEveryEnemyOfItsRowAndNoOther) {
   for (int i = 1; i <= 32; ++i) {
     const Enemy& e = Enemies[i];
     EXPECT_EQ(e.Type, row[i - 1] - '0') << "enemy " << i;
-    EXPECT_EQ(e.HitPoints, TypeHitPoints(e.Type)) << "enemy " << i;
+    EXPECT_EQ(e.HitPoints, EnemyKindOf(e.Type).HitPoints) << "enemy " << i;
     EXPECT_TRUE(e.Alive && !e.Attacking) << "enemy " << i;
     EXPECT_EQ(e.VelocityX, 0);
     EXPECT_EQ(e.SteerY, 0);

@@ -6,6 +6,7 @@
 #include "presentation/sprite.h"
 #include "presentation/text.h"
 #include "shell/inspect.h"
+#include "support/added_enemy_kind.h"
 #include "support/game_fixture.h"
 #include "world/world.h"
 
@@ -126,7 +127,10 @@ TEST_F(GameTest, ALetterStandsAtItsPlaceInLayerOneInTheCurrentGeneration) {
 
 TEST_F(GameTest, AMissingImageIsReportedByNameAndLeavesNoSprite) {
   Form().DXSpriteEngine1.Clear();
-  Enemies[3].Type = 9;
+  EnemyKind undrawn = StockEnemyKinds[0];
+  undrawn.Picture = "enemy9";
+  const AddedEnemyKind added(Form(), undrawn);
+  Enemies[3].Type = added.Type();
   Backend().Guarded([] {
     SpawnSprite("fl", 1);
     SpawnSprite("en", 3);

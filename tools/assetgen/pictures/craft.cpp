@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art.h"
+#include "world/enemy_kinds.h"
 
 namespace art {
 
@@ -133,9 +134,10 @@ void AddShip(Pictures& list, const Sources& src) {
   list.push_back(ShapePicture(src, "flyer1", "flyer1"));
 }
 
+// Every enemy type's picture, named by its row, in the order of the types.
 void AddEnemies(Pictures& list, const Sources& src) {
-  for (int type = 1; type <= 7; ++type) {
-    std::string name = "enemy" + std::to_string(type);
+  for (const EnemyKind& kind : StockEnemyKinds) {
+    const std::string name(kind.Picture);
     list.push_back(ShapePicture(src, name, name));
   }
 }
