@@ -19,6 +19,7 @@
 #include "platform/detail/renderer_choice.h"
 #include "platform/detail/sdl_sound.h"
 #include "platform/detail/x11_framebuffer.h"
+#include "platform/detail/x11_fullscreen.h"
 #include "platform/detail/x11_wait.h"
 #include "platform/error.h"
 #include "platform/keymap.h"
@@ -678,6 +679,8 @@ class SdlBackend : public DrivenBackend {
     if (shown_) return;
     shown_ = true;
     SDL_ShowWindow(window_);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+      PlaceWithoutWindowManager(true);
     // The picture start-up put up goes out first; looking for game controllers (SDL reads the
     // system's input devices, milliseconds) comes after it. Without them the game goes on with
     // the keyboard alone.
@@ -751,8 +754,23 @@ class SdlBackend : public DrivenBackend {
                 << SDL_GetError() << '\n';
       return;
     }
+    PlaceWithoutWindowManager(on);
     surface_->Present();
     if (events_.Fullscreen) Guarded([&] { events_.Fullscreen(on); });
+  }
+
+  // Without a window manager (a bare X server, a kiosk) no one acts on the request for the whole
+  // screen: the window takes the screen's place and size itself, and its own back afterwards.
+  void PlaceWithoutWindowManager(bool fullscreen) {
+    if (!x_display_ || detail::X11HasWindowManager(window_)) return;
+    if (!fullscreen) {
+      detail::X11PlaceWindow(window_, windowed_place_);
+      return;
+    }
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+    windowed_place_ = detail::X11WindowRect(window_);
+    detail::X11PlaceWindow(window_, screen);
   }
 
   // First made and last gone: the signals are taken before SDL starts a thread of its own.
@@ -770,6 +788,7 @@ class SdlBackend : public DrivenBackend {
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   PadInput pad_input_;
   SDL_Window* window_ = nullptr;
+  SDL_Rect windowed_place_{};  // where the window stood before it took the screen itself
   std::unique_ptr<WindowSurface> surface_;
   std::shared_ptr<detail::AudioDevice> audio_;
   WindowEvents events_;
