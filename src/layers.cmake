@@ -1,8 +1,6 @@
 # The layers of the game, from the bottom up: each folder of src/ and the folders right below
 # it that it uses. A folder's library links those and, through them, everything further down;
-# an include of any other folder runs upwards (or sideways) and fails the layer check. Every
-# include of the game's own files names them from src/ ("shell/form.h"): one without a folder,
-# one that climbs with "..", and one of a folder that is no layer (tools/) fail it too.
+# an include of any other folder runs upwards (or sideways) and fails the layer check.
 set(IRVENTA_LAYERS
     "platform:"
     "world: platform"
@@ -15,8 +13,7 @@ set(IRVENTA_LAYERS
     "shell: menus"
     "replay: shell"
     "app: shell replay"
-    "main.cpp: app"
-    "web: app")
+    "main.cpp: app")
 
 # irventa_layer(ENTRY NAME_VAR BELOW_VAR): one entry split into its folder and the folders below.
 macro(irventa_layer entry name_var below_var)

@@ -89,8 +89,6 @@ auto OpenWindow(Make make) {
     Report(e.what());
     return backend;
   }
-  // Said under the game's name, as every later message is: the window has no caption yet.
-  backend->SetCaption(platform::Cp1251ToUtf8("Ирвента"_cp));
   if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
   return backend;
 }
@@ -135,6 +133,10 @@ int Replay(const std::string& path, const Setup& setup) {
     script = sim::ReadScript(path);
   } catch (const platform::Error& e) {
     Report(e.what());
+    return 2;
+  }
+  if (const std::string refused = sim::FirstLineNotOfARecording(path, script); !refused.empty()) {
+    Report(refused);
     return 2;
   }
   std::unique_ptr<platform::DrivenBackend> backend = OpenWindow([&] {
@@ -190,7 +192,6 @@ int main(int argc, char** argv) {
                  .Smooth = options.Options.Smooth},
       .AutoPause = options.Options.AutoPause,
   };
-  SetLanguage(line.Lang.value_or(options.Options.Lang));
   if (!line.Replay.empty()) return Replay(line.Replay, setup);
   if (line.Record.empty()) return Play(setup, nullptr);
   std::unique_ptr<sim::Recorder> recorder;

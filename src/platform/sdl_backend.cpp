@@ -323,6 +323,14 @@ void GiveBackLargeBlocks() {
 
 enum class LoopMode { Play, Record, Replay };
 
+// Mended: a replay shows its first error in a box and sends the rest to stderr only, so a
+// recording that makes the game fail again and again cannot open a box for every failure.
+// Keeps the error among the replay's; true when it is the first.
+bool FirstOfTheReplay(std::vector<std::string>& errors, const std::string& utf8) {
+  errors.push_back(utf8);
+  return errors.size() == 1;
+}
+
 class SdlBackend : public DrivenBackend {
  public:
   SdlBackend(int width, int height, WindowMode window, LoopMode mode, LoopObserver* recorder)
@@ -398,8 +406,8 @@ class SdlBackend : public DrivenBackend {
   }
 
   void ReportError(const std::string& utf8) override {
-    if (mode_ == LoopMode::Replay) messages_.push_back(utf8);
     std::cerr << (caption_.empty() ? "" : caption_ + ": ") << utf8 << '\n';
+    if (mode_ == LoopMode::Replay && !FirstOfTheReplay(messages_, utf8)) return;
     // Before the window is shown (start-up) the box stands alone.
     const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
     quit_.ShowErrorBox(caption_, utf8, shown ? window_ : nullptr);

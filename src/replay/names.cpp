@@ -1,15 +1,14 @@
 #include "replay/names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
-#include <regex>
 
 #include "platform/cp1251.h"
-#include "platform/real_text.h"
 #include "shell/form.h"
 #include "shell/inspect.h"
 #include "sound/sound.h"
@@ -57,12 +56,17 @@ std::optional<std::string> Assign(bool& to, const Value& v) {
   to = v.number != 0;
   return std::nullopt;
 }
+// Mended: the top of the range is max() + 1, a power of two and exact as a double, where max()
+// itself rounds up to it for 64 bits and would let 2^63 through to an overflowing conversion.
+template <typename I>
+bool FitsWhole(double v) {
+  const double above = std::ldexp(1.0, std::numeric_limits<I>::digits);
+  return v == std::floor(v) && v >= static_cast<double>(std::numeric_limits<I>::min()) && v < above;
+}
+
 template <typename I>
 requires std::is_integral_v<I> std::optional<std::string> Assign(I& to, const Value& v) {
-  // max() + 1 is a power of two, exact as a double where max() itself may round up to it.
-  const double above = std::ldexp(1.0, std::numeric_limits<I>::digits);
-  if (!Numeric(v) || v.number != std::floor(v.number) ||
-      v.number < static_cast<double>(std::numeric_limits<I>::min()) || v.number >= above)
+  if (!Numeric(v) || !FitsWhole<I>(v.number))
     return "a whole number in the range of the variable is needed";
   to = static_cast<I>(v.number);
   return std::nullopt;
@@ -204,45 +208,71 @@ std::optional<int> ParseIndex(const std::string& text) {
   return v;
 }
 
+// A name as the scripts write an entry's or a record's: TABLE[INDEX].FIELD, TABLE[INDEX] or
+// RECORD.FIELD, each part letters, digits and '_'.
+struct NameParts {
+  std::string table, field;
+  std::optional<int> index;  // empty for a record's field
+};
+
+bool IsWord(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+std::optional<NameParts> SplitName(const std::string& name) {
+  NameParts p;
+  const std::size_t open = name.find('[');
+  std::size_t dot = name.find('.');
+  if (open != std::string::npos) {
+    const std::size_t close = name.find(']', open);
+    if (close == std::string::npos || (close + 1 < name.size() && name[close + 1] != '.'))
+      return std::nullopt;
+    p.index = ParseIndex(name.substr(open + 1, close - open - 1));
+    if (!p.index) return std::nullopt;
+    p.table = name.substr(0, open);
+    dot = close + 1 < name.size() ? close + 1 : std::string::npos;
+  } else {
+    if (dot == std::string::npos) return std::nullopt;
+    p.table = name.substr(0, dot);
+  }
+  if (dot != std::string::npos) {
+    p.field = name.substr(dot + 1);
+    if (!IsWord(p.field)) return std::nullopt;
+  }
+  if (!IsWord(p.table)) return std::nullopt;
+  return p;
+}
+
 // The variable a name denotes, or empty when there is none.
 std::optional<Ref> Find(const std::string& name) {
   for (const auto& [n, ref] : AllScalars())
     if (n == name) return ref;
-  static const std::regex entry(R"(^(\w+)\[(-?\d+)\](?:\.(\w+))?$)");
-  static const std::regex record(R"(^(\w+)\.(\w+)$)");
-  std::smatch m;
-  int index = 0;
-  std::string table, field;
-  if (std::regex_match(name, m, entry)) {
-    table = m[1];
-    field = m[3];
-    auto i = ParseIndex(m[2]);
-    if (!i) return std::nullopt;
-    index = *i;
-    if (table == "MissionRows" && field.empty()) {
+  const std::optional<NameParts> parts = SplitName(name);
+  if (!parts) return std::nullopt;
+  const int index = parts->index.value_or(0);
+  if (parts->index) {
+    if (parts->table == "MissionRows" && parts->field.empty()) {
       if (index < 0 || index >= MissionRowCount) return std::nullopt;
       return Var(MissionRows[index]);
     }
     if (index == 0) return std::nullopt;
-  } else if (std::regex_match(name, m, record)) {
-    table = m[1];
-    field = m[2];
-  } else {
-    return std::nullopt;
   }
-  auto t = AllRecords().find(table);
-  if (t == AllRecords().end() || field.empty()) return std::nullopt;
+  auto t = AllRecords().find(parts->table);
+  if (t == AllRecords().end() || parts->field.empty()) return std::nullopt;
   auto fields = t->second.entry(index);
   if (!fields) return std::nullopt;
   for (auto& [n, ref] : *fields)
-    if (n == field) return ref;
+    if (n == parts->field) return ref;
   return std::nullopt;
 }
 
 // The name with its entry's number taken out: "Enemies[3].Type" is "Enemies.Type".
 std::string Shape(const std::string& name) {
-  static const std::regex number(R"(\[-?\d+\])");
-  return std::regex_replace(name, number, "");
+  const std::optional<NameParts> parts = SplitName(name);
+  if (!parts || !parts->index) return name;
+  return parts->field.empty() ? parts->table : parts->table + "." + parts->field;
 }
 
 // A number a script may write stays where the game's own play keeps it: the sizes within their
@@ -252,7 +282,12 @@ constexpr Bounds AnyWhole{-1e9, 1e9};
 constexpr Bounds AnyReal{-1e6, 1e6};
 
 const std::map<std::string, Bounds>& KnownBounds() {
+  constexpr double Many = AnyWhole.high;
   static const std::map<std::string, Bounds> b = {
+      {"GameState", {0, Dismissed}},
+      {"MenuItem", {1, 4}},
+      {"ShopCursor", {0, 7}},
+      {"HeavyWeapon", {0, 2}},
       {"EnemySlots", {0, EnemyCapacity}},
       {"StarCount", {0, StarCapacity}},
       {"ShellLimit", {0, PlayerShellCapacity}},
@@ -261,20 +296,37 @@ const std::map<std::string, Bounds>& KnownBounds() {
       {"EnemyShell3Limit", {0, EnemyShell3Capacity}},
       {"Ship.Energy", {-1000, 1000}},
       {"Ship.EnergyPending", {0, 1000}},
+      // The panel writes these as digits.
+      {"Ship.Score", {0, Many}},
+      {"Ship.MissileCount", {0, Many}},
+      {"Ship.TorpedoCount", {0, Many}},
+      {"Ship.ShellCount", {0, Many}},
+      {"Ship.DiamondCount", {0, Many}},
+      {"MissileCount", {0, Many}},
+      {"TorpedoCount", {0, Many}},
+      {"ShellCount", {0, Many}},
+      {"DiamondCount", {0, Many}},
+      {"Enemies.ScoreValue", {0, Many}},
+      // The kinds and the pictures there are.
+      {"Enemies.Type", {1, 7}},
+      {"AlertBanner.Frame", {0, 15}},
+      {"PauseBanner.Frame", {0, 10}},
   };
   return b;
 }
 
-// A mission row is digits, one an enemy of the wave.
+// A mission row is the types of the wave's enemies, one digit each.
 std::optional<std::string> CheckMissionRow(const Value& v) {
   if (v.type != Value::Type::Text) return std::nullopt;
   if (v.text.size() > static_cast<std::size_t>(EnemyCapacity))
     return "a mission row holds at most " + std::to_string(EnemyCapacity) + " digits";
-  if (v.text.find_first_not_of("0123456789") != std::string::npos)
-    return "a mission row holds only the digits 0 ... 9";
+  if (v.text.find_first_not_of("1234567") != std::string::npos)
+    return "a mission row holds only the enemy types 1 ... 7";
   return std::nullopt;
 }
 
+// Mended: `set` gives a variable only what the game's own play can hold (KnownBounds), so no
+// table is indexed past its end and no sum or conversion of the game's overflows.
 // Empty when the value may be written to the name, else why not.
 std::optional<std::string> CheckValue(const std::string& name, const Value& now, const Value& v,
                                       const std::optional<Bounds>& bounds) {
@@ -319,8 +371,11 @@ std::string Value::Show() const {
       return number != 0 ? "true" : "false";
     case Type::Int:
       return std::to_string(static_cast<long long>(number));
-    case Type::Real:
-      return platform::ShowReal(number);
+    case Type::Real: {
+      char buf[64];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+      return std::string(buf, end);
+    }
     case Type::Text:
       return "\"" + text + "\"";
   }
@@ -333,8 +388,10 @@ std::optional<Value> ParseLiteral(const std::string& s) {
   if (s == "true") return Value::Flag(true);
   if (s == "false") return Value::Flag(false);
   double v = 0;
-  const std::string_view number = std::string_view(s).substr(s.starts_with('+') ? 1 : 0);
-  if (s.empty() || !platform::ReadReal(number, v) || !std::isfinite(v)) return std::nullopt;
+  const char* begin = s.data() + (s.starts_with('+') ? 1 : 0);
+  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+    return std::nullopt;
   if (s.find_first_of(".eE") == std::string::npos) return Value::Int(v);
   return Value::Real(v);
 }

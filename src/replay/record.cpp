@@ -46,6 +46,7 @@ std::string InputLine(const platform::LoopInput& input) {
   return {};
 }
 
+// Mended: a table with a line longer than a replay takes is left out, as one it cannot write.
 // The table as one scor line: each of its lines a text in double quotes, or empty when a line
 // cannot be written so (a double quote in it, or bytes that are no 1251 text).
 std::optional<std::string> ScorLine(const std::string& table) {
@@ -81,6 +82,8 @@ bool SamePlace(const std::string& a, const std::string& b) {
   return !ec && !ec2 && pa == pb;
 }
 
+// Mended: a recording takes the place of none of the player's files, and a FIFO, a device or a
+// directory is refused at once instead of holding the game before its window or being emptied.
 // The recording's file, opened without waiting for a reader (a FIFO is refused, not waited
 // on) and emptied only once it is known to be a plain file of its own.
 std::FILE* OpenRecording(const std::string& path) {

@@ -117,6 +117,8 @@ std::optional<char> TypedChar(const std::string& name) {
   return std::nullopt;
 }
 
+// Mended: parsed as a whole number and held to its range, never through a double whose
+// conversion back is undefined past 2^63.
 // A whole number written in decimal, low ... high; empty for anything else.
 std::optional<int64_t> WholeNumber(const std::string& text, int64_t low, int64_t high) {
   int64_t v = 0;
@@ -136,6 +138,7 @@ bool RecordingCommand(const std::string& command, const std::vector<std::string>
   return command == "set" && words.size() == 2 && IsRecordedOption(words[0]);
 }
 
+// Mended: the developer's writes stay below the work directory.
 // Why shot or dump may not write the file; empty when it may. A script writes only below the
 // work directory: a relative name without "..", through no link, onto a new or regular file.
 std::string RefusedPath(const std::string& name) {
@@ -188,6 +191,24 @@ bool IsRecordedOption(const std::string& name) {
   return name == "AutoPause";
 }
 
+// Mended: a recording is data, not a program: a file from anyone is refused whole when one of
+// its lines would write a variable or a file, before the first line runs.
+std::string FirstLineNotOfARecording(const std::string& script_name, const std::string& script) {
+  std::istringstream in(script);
+  int number = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ++number;
+    const std::string line = Trim(Uncommented(Trim(raw)));
+    if (line.empty()) continue;
+    const std::string command = line.substr(0, line.find_first_of(" \t"));
+    if (!RecordingCommand(command, Words(line.substr(command.size()))))
+      return script_name + ":" + std::to_string(number) + ": error: '" + command +
+             "' is not a line of a recording (a developer's script runs with irventa-sim "
+             "--trusted)";
+  }
+  return {};
+}
+
 Runner::Runner(platform::DrivenBackend& backend, bool realtime, Language language)
     : backend_(backend), names_(backend), realtime_(realtime), language_(language) {
   if (!realtime_) return;
@@ -212,33 +233,16 @@ Outcome Runner::Run(const std::string& script_name, std::istream& script, std::o
   return Run(script_name, whole.str(), err);
 }
 
-std::string Runner::RefusedLine(const std::vector<std::string>& lines,
-                                const std::string& name) const {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string line = Trim(Uncommented(Trim(lines[i])));
-    if (line.empty()) continue;
-    const std::string command = line.substr(0, line.find_first_of(" \t"));
-    if (!RecordingCommand(command, Words(line.substr(command.size()))))
-      return name + ":" + std::to_string(i + 1) + ": error: '" + command +
-             "' is not a line of a recording (a developer's script runs with irventa-sim "
-             "--trusted)\n";
-  }
-  return {};
-}
-
 Outcome Runner::Run(const std::string& script_name, const std::string& script, std::ostream& err) {
-  std::vector<std::string> lines;
-  std::istringstream in(script);
-  for (std::string raw; std::getline(in, raw);) lines.push_back(std::move(raw));
   if (language_ == Language::Recording) {
-    const std::string refused = RefusedLine(lines, script_name);
+    const std::string refused = FirstLineNotOfARecording(script_name, script);
     if (!refused.empty()) {
-      err << refused;
+      err << refused << "\n";
       return ScriptError;
     }
   }
-  for (const std::string& raw : lines) {
-    if (backend_.Interrupted()) break;
+  std::istringstream in(script);
+  for (std::string raw; !backend_.Interrupted() && std::getline(in, raw);) {
     ++line_number_;
     line_text_ = Trim(raw);
     const std::string line = Trim(Uncommented(line_text_));
@@ -334,6 +338,8 @@ std::string Runner::Execute(const std::string& command, const std::string& rest,
   return "unknown command '" + command + "'";
 }
 
+// Mended: a wait or busy line and all of them together are capped, so no script runs for days
+// or moves the clock past what it can count.
 std::optional<int64_t> Runner::TimeOf(const Args& a, std::string& error) {
   auto ms = a.words.size() == 1 ? WholeNumber(a.words[0], 0, WaitLimitMs) : std::nullopt;
   if (!ms) {
@@ -382,8 +388,9 @@ std::string Runner::DoClose(const Args& a) {
 }
 
 // The hall of fame the recorded game found, in the place of the table: rewritten in the work
-// directory as the game rewrites it (held in memory by a replay in the window). A game that
-// found the table empty recorded a bare scor.
+// directory as the game rewrites it (held in memory by a replay in the window).
+// Mended: a game that found the table empty recorded a bare scor, which replays; a line of the
+// table is at most ScorTextLimit bytes.
 std::string Runner::DoScor(const Args& a) {
   const std::string usage =
       "scor needs the table's lines: 0 ... 20 texts in double quotes, of at most " +
@@ -414,6 +421,7 @@ std::string Runner::DoChar(const Args& a) {
   return {};
 }
 
+// Mended: at most TypeLimit characters a line.
 std::string Runner::DoType(const Args& a) {
   if (a.rest.empty()) return "type needs a text";
   if (a.rest.size() > TypeLimit)

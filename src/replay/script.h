@@ -32,6 +32,9 @@ constexpr std::size_t TypeLimit = 256;
 constexpr std::size_t ScorTextLimit = 64;
 // The options of the game a recording sets as its game had them.
 bool IsRecordedOption(const std::string& name);
+// The first line of the script that a recording may not hold, as "NAME:LINE: error: ..."; empty
+// when every line is a recording's.
+std::string FirstLineNotOfARecording(const std::string& script_name, const std::string& script);
 
 // How a script spells a key code for down / up, and a typed character for char (empty when
 // the window never delivers it).
@@ -90,8 +93,6 @@ class Runner {
 
   // The milliseconds of a wait or busy line, counted against the caps; empty with the error.
   std::optional<int64_t> TimeOf(const Args& a, std::string& error);
-  // The first line that is not a recording's, as an error; empty when there is none.
-  std::string RefusedLine(const std::vector<std::string>& lines, const std::string& name) const;
   void Wait(int64_t ms);
   void WaitRealtime(int64_t ms);
   void WatchTimers();

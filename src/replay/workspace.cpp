@@ -70,10 +70,14 @@ void CopyPlayerFile(const fs::path& from, bool installed, const std::string& nam
 
 }  // namespace
 
+// Mended: through the checked reader, so a FIFO cannot hold the sim, /dev/zero cannot fill its
+// memory, and a directory is no empty replay.
 std::string ReadScript(const std::string& path) {
   return platform::ReadRegularFile(path, ScriptLimit);
 }
 
+// Mended: the player's files of a work directory are its own, never the installed game's
+// player directory.
 Workspace::Workspace(const std::string& workdir) {
   if (workdir.empty()) {
     MakeTemporary();
@@ -98,6 +102,8 @@ Workspace::Workspace(const std::string& workdir) {
   platform::UseGameDirs(dirs);
 }
 
+// Mended: a script without a work directory plays on copies, never on the player's directory
+// or the run directory it was started in.
 void Workspace::MakeTemporary() {
   const platform::DirsQuery q = platform::ThisProcessQuery();
   const bool installed = !HasPictures(q.WorkDir) && HasPictures(q.ShareDir);

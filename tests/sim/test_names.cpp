@@ -39,7 +39,8 @@ std::string OtherLiteral(const sim::Names& names, const std::string& name, const
     case Value::Type::Real:
       return std::to_string(k) + ".25";
     case Value::Type::Text:
-      if (name.starts_with("MissionRows")) return "\"" + std::to_string(k) + "\"";
+      if (name.starts_with("MissionRows"))  // enemy types 1 ... 7
+        return "\"" + std::string(1 + k % 40, static_cast<char>('1' + k % 7)) + "\"";
       return "\"проба" + std::to_string(k) + "\"";
   }
   return {};
