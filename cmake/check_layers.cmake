@@ -1,7 +1,8 @@
 # cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 #
 # Reads every include of the .cpp and .h files under SOURCE_DIR and fails when one runs
-# upwards or sideways through the layers of SOURCE_DIR/layers.cmake, or when game code outside
+# upwards or sideways through the layers of SOURCE_DIR/layers.cmake, names no folder, climbs
+# with "..", names a folder that is no layer (tools/ among them), or when game code outside
 # platform/ includes SDL. Each fault is named by its file, line and include.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
@@ -46,25 +47,42 @@ foreach(file IN LISTS _files)
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
       continue()
     endif()
+    set(_bracket "${CMAKE_MATCH_1}")
     set(_included "${CMAKE_MATCH_2}")
-    if(CMAKE_MATCH_1 STREQUAL "<")
+    set(_at "src/${file}:${_number}: includes ${_bracket}${_included}")
+    if(_bracket STREQUAL "<")
+      set(_at "${_at}>")
+    else()
+      set(_at "${_at}\"")
+    endif()
+    string(REGEX REPLACE "/.*" "" _target "${_included}")
+    # A ".." climbs out of the folder the include names: every include is named from src/.
+    if(_included MATCHES "(^|/)\\.\\.(/|$)")
+      list(APPEND _faults "${_at}: a \"..\" include, name the file from src/")
+      continue()
+    endif()
+    if(_bracket STREQUAL "<")
       if(NOT folder STREQUAL "platform" AND _included MATCHES "^SDL")
-        list(APPEND _faults
-             "src/${file}:${_number}: includes <${_included}>: only platform/ touches SDL")
+        list(APPEND _faults "${_at}: only platform/ touches SDL")
+      elseif(_target MATCHES "^(tools|tests|bench)$")
+        list(APPEND _faults "${_at}: ${_target}/ stands above the game, src/ never uses it")
+      elseif(_included MATCHES "/" AND _target IN_LIST _layers
+             AND NOT _target IN_LIST _reach_${folder})
+        list(APPEND _faults "${_at}: ${folder} may not use ${_target}")
       endif()
       continue()
     endif()
-    # An include without a folder is a neighbour in the same folder.
+    # A neighbour too is named with its folder, so that the check sees which layer it is in.
     if(NOT _included MATCHES "/")
+      list(APPEND _faults "${_at}: names no folder, name the file from src/")
       continue()
     endif()
-    string(REGEX REPLACE "/.*" "" _target "${_included}")
     if(NOT _target IN_LIST _layers)
+      list(APPEND _faults "${_at}: ${_target} is no layer of src/ (src/layers.cmake)")
       continue()
     endif()
     if(NOT _target IN_LIST _reach_${folder})
-      list(APPEND _faults
-           "src/${file}:${_number}: includes \"${_included}\": ${folder} may not use ${_target}")
+      list(APPEND _faults "${_at}: ${folder} may not use ${_target}")
     endif()
   endforeach()
 endforeach()

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything the build, the tests, the tools and the
 # real-window test need. Silent and quick when nothing is missing.
+#
+# scripts/setup.sh --tests (the README's test command) also installs what the browser build
+# and its test need: emscripten and Debian's Chromium. The play command installs nothing for
+# the browser.
 set -euo pipefail
+
+for_tests=0
+for argument in "$@"; do
+  case "$argument" in
+    --tests) for_tests=1 ;;
+    *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -14,6 +26,10 @@ packages=(
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream man-db groff dpkg-dev lintian file
 )
+# The web preset and its test in headless Chromium (cmake/web.cmake, tests/web).
+if [ "$for_tests" -eq 1 ]; then
+  packages+=(emscripten chromium)
+fi
 
 # A build folder configured before the build moved to Ninja keeps "Unix Makefiles" in its
 # cache, and cmake refuses to configure it again. Only the cache goes: the folder's run

@@ -1,6 +1,8 @@
 # The layers of the game, from the bottom up: each folder of src/ and the folders right below
 # it that it uses. A folder's library links those and, through them, everything further down;
-# an include of any other folder runs upwards (or sideways) and fails the layer check.
+# an include of any other folder runs upwards (or sideways) and fails the layer check. Every
+# include of the game's own files names them from src/ ("shell/form.h"): one without a folder,
+# one that climbs with "..", and one of a folder that is no layer (tools/) fail it too.
 set(IRVENTA_LAYERS
     "platform:"
     "world: platform"
@@ -13,7 +15,8 @@ set(IRVENTA_LAYERS
     "shell: menus"
     "replay: shell"
     "app: shell replay"
-    "main.cpp: app")
+    "main.cpp: app"
+    "web: app")
 
 # irventa_layer(ENTRY NAME_VAR BELOW_VAR): one entry split into its folder and the folders below.
 macro(irventa_layer entry name_var below_var)

@@ -89,6 +89,8 @@ auto OpenWindow(Make make) {
     Report(e.what());
     return backend;
   }
+  // Said under the game's name, as every later message is: the window has no caption yet.
+  backend->SetCaption(platform::Cp1251ToUtf8("Ирвента"_cp));
   if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
   return backend;
 }
@@ -192,6 +194,7 @@ int main(int argc, char** argv) {
                  .Smooth = options.Options.Smooth},
       .AutoPause = options.Options.AutoPause,
   };
+  SetLanguage(line.Lang.value_or(options.Options.Lang));
   if (!line.Replay.empty()) return Replay(line.Replay, setup);
   if (line.Record.empty()) return Play(setup, nullptr);
   std::unique_ptr<sim::Recorder> recorder;

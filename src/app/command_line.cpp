@@ -17,6 +17,12 @@ std::string TakeScale(CommandLine& line, std::string_view value) {
   return "a whole number from 1 to 6 is needed, not \"" + std::string(value) + "\"";
 }
 
+std::string TakeLanguage(CommandLine& line, std::string_view value) {
+  line.Lang = LanguageOfCode(value);
+  if (line.Lang) return {};
+  return "ru or en is needed, not \"" + std::string(value) + "\"";
+}
+
 template <std::string CommandLine::*File>
 std::string TakeFile(CommandLine& line, std::string_view value) {
   if (value.empty()) return "a file name is needed";
@@ -52,6 +58,7 @@ const std::vector<CommandOption>& CommandOptions() {
       {"--scale", "N", "open the window N times 642 x 450 (1 to 6) for this run", TakeScale},
       {"--fullscreen", nullptr, "start on the whole screen for this run", Screen<true>},
       {"--windowed", nullptr, "start in a window for this run", Screen<false>},
+      {"--lang", "ru|en", "the words in Russian or English for this run", TakeLanguage},
       {"--record", "FILE", "write the game as it is played into FILE (an irventa-sim script)",
        TakeFile<&CommandLine::Record>},
       {"--replay", "FILE", "show the game recorded in FILE; Esc ends it",

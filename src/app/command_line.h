@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "presentation/text.h"
+
 struct CommandLine {
   bool Help = false;
   bool Version = false;
   std::optional<int> Scale;        // for this run only, over irventa.cfg's
   std::optional<bool> Fullscreen;  // for this run only: --fullscreen true, --windowed false
+  std::optional<Language> Lang;    // for this run only, over irventa.cfg's
   std::string Record;              // --record FILE: the game written as it is played
   std::string Replay;              // --replay FILE: a recorded game shown again
 };

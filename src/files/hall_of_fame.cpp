@@ -141,7 +141,16 @@ constexpr LetterKey LetterKeys[] = {
     {'v', "м"_cp}, {'b', "и"_cp}, {'n', "т"_cp}, {'m', "ь"_cp}, {',', "б"_cp}, {'.', "ю"_cp},
 };
 
+// In English a Latin letter is taken as typed, a capital as its small letter (the glyphs hold
+// small letters only).
 std::string_view LetterOfKey(char key) {
+  if (CurrentLanguage() == Language::English) {
+    static constexpr std::string_view Latin = "abcdefghijklmnopqrstuvwxyz";
+    const char small = key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
+    const size_t at = Latin.find(small);
+    if (at != std::string_view::npos) return Latin.substr(at, 1);
+    return {};
+  }
   for (const LetterKey& entry : LetterKeys) {
     if (entry.Key == key) return entry.Letter;
   }

@@ -66,6 +66,11 @@ bool Apply(const Setting& s, GameOptions& o) {
     if (v) o.Scale = *v;
     return v.has_value();
   }
+  if (s.name == "language") {
+    const std::optional<Language> v = LanguageOfCode(s.value);
+    if (v) o.Lang = *v;
+    return v.has_value();
+  }
   bool* flag = s.name == "fullscreen"  ? &o.Fullscreen
                : s.name == "smooth"    ? &o.Smooth
                : s.name == "autopause" ? &o.AutoPause
@@ -100,6 +105,7 @@ const std::vector<OptionEntry>& OptionEntries() {
       {"smooth", "on | off", "scale the picture smoothly instead of in sharp pixels (default off)"},
       {"autopause", "on | off",
        "leaving the window in a battle pauses the game as \"p\" does; \"p\" goes on (default off)"},
+      {"language", "ru | en", "the words of the game: Russian or English (default ru)"},
   };
   return entries;
 }

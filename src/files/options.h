@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "presentation/text.h"
+
 constexpr const char* OptionsFile = "irventa.cfg";
 
 struct GameOptions {
@@ -14,6 +16,7 @@ struct GameOptions {
   bool Fullscreen = false;  // start on the whole screen
   bool Smooth = false;      // scale the picture smoothly instead of in sharp pixels
   bool AutoPause = false;   // losing the focus in battle pauses as "p" does
+  Language Lang = Language::Russian;  // the words of every screen and line
 };
 
 constexpr int MinScale = 1, MaxScale = 6;

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/game_dirs.h"
+#include "presentation/text.h"
 #include "world/window.h"
 
 namespace {
@@ -57,15 +59,22 @@ std::string ReadSettings() {
   return line;
 }
 
+// The game's own pictures stand in pics/, those with another language's words in pics/LANG/.
 void LoadImageLists() {
   using enum ListName;
-  Window->List(DXImageList1).LoadFromFile(platform::DataPath("pics/list1.dxg"));
-  Window->List(DXImageList2).LoadFromFile(platform::DataPath("pics/list2.dxg"));
-  Window->List(DXImageList3).LoadFromFile(platform::DataPath("pics/list3.dxg"));
-  Window->List(DXImageList4).LoadFromFile(platform::DataPath("pics/list4.dxg"));
-  Window->List(DXImageList5).LoadFromFile(platform::DataPath("pics/list5.dxg"));
-  Window->List(DXImageList6).LoadFromFile(platform::DataPath("pics/list6.dxg"));
-  Window->List(DXImageList7).LoadFromFile(platform::DataPath("pics/list7.dxg"));
-  Window->List(bazalist).LoadFromFile(platform::DataPath("pics/baza.dxg"));
-  Window->List(meteorlist).LoadFromFile(platform::DataPath("pics/meteor.dxg"));
+  const std::string dir = CurrentLanguage() == Language::Russian
+                              ? std::string("pics/")
+                              : "pics/" + std::string(LanguageCode(CurrentLanguage())) + "/";
+  const auto load = [&](ListName list, const char* file) {
+    Window->List(list).LoadFromFile(platform::DataPath(dir + file));
+  };
+  load(DXImageList1, "list1.dxg");
+  load(DXImageList2, "list2.dxg");
+  load(DXImageList3, "list3.dxg");
+  load(DXImageList4, "list4.dxg");
+  load(DXImageList5, "list5.dxg");
+  load(DXImageList6, "list6.dxg");
+  load(DXImageList7, "list7.dxg");
+  load(bazalist, "baza.dxg");
+  load(meteorlist, "meteor.dxg");
 }

@@ -52,8 +52,9 @@ std::error_code LayDown(const fs::path& target, std::string_view bytes) {
   }
   std::error_code result;
   if (::link(temp.c_str(), target.c_str()) != 0 && errno != EEXIST) {
-    // A file system without hard links: the rename is as whole, only not first-come.
-    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) {
+    // A file system without hard links (a browser's storage says EMLINK): the rename is as
+    // whole, only not first-come.
+    if (errno == EPERM || errno == EMLINK || errno == ENOTSUP || errno == EOPNOTSUPP) {
       std::error_code exists_failed;
       if (!fs::exists(fs::symlink_status(target, exists_failed))) fs::rename(temp, target, result);
     } else {
@@ -80,11 +81,19 @@ GameDirs CannotWrite(fs::path data, fs::path player, const std::string& what) {
 
 GameDirs FindGameDirs(const DirsQuery& query, std::span<const StartingFile> starting) {
   std::error_code ec;
-  // The run directory, today's way, and also a game that is neither there nor installed: its
-  // missing files are then reported by name as they always were.
-  if (fs::is_directory(query.WorkDir / "pics", ec) || query.ShareDir.empty() ||
-      !fs::is_directory(query.ShareDir / "pics", ec))
-    return {};
+  // The run directory, today's way.
+  if (fs::is_directory(query.WorkDir / "pics", ec)) return {};
+  // The build's run directory started by its path from anywhere: everything is kept there, as
+  // if started in it.
+  if (!query.ProgramDir.empty() && fs::is_directory(query.ProgramDir / "pics", ec)) {
+    GameDirs dirs;
+    dirs.Data = query.ProgramDir;
+    dirs.Player = query.ProgramDir;
+    return dirs;
+  }
+  // A game that is neither there nor installed: its missing files are reported by name as they
+  // always were.
+  if (query.ShareDir.empty() || !fs::is_directory(query.ShareDir / "pics", ec)) return {};
 
   const fs::path base = PlayerBase(query);
   if (base.empty())
@@ -117,7 +126,10 @@ DirsQuery ThisProcessQuery() {
   std::error_code ec;
   q.WorkDir = fs::current_path(ec);
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) q.ShareDir = (exe.parent_path() / IRVENTA_SHARE_FROM_BIN).lexically_normal();
+  if (!ec) {
+    q.ProgramDir = exe.parent_path();
+    q.ShareDir = (q.ProgramDir / IRVENTA_SHARE_FROM_BIN).lexically_normal();
+  }
   if (const char* xdg = std::getenv("XDG_DATA_HOME")) q.XdgDataHome = xdg;
   if (const char* home = std::getenv("HOME"); home && *home) {
     q.Home = home;

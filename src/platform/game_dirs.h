@@ -1,6 +1,7 @@
 #pragma once
 // Where the game's files are. Started from a directory that holds pics/ (the build's run
-// directory), the game reads and writes everything there, as it always has. Installed, it reads
+// directory), the game reads and writes everything there, as it always has; started from
+// elsewhere, it does the same in the run directory its program lies in. Installed, it reads
 // its pictures and sounds from its share directory and keeps the player's own files (tovek.cfg,
 // scor, irventa.cfg) in $XDG_DATA_HOME/irventa (~/.local/share/irventa by default), made on the
 // first run with the starting files. It never writes under the share directory.
@@ -31,17 +32,18 @@ struct StartingFile {
 // Everything the rule looks at, so that a test can give any of it.
 struct DirsQuery {
   std::filesystem::path WorkDir;
-  std::filesystem::path ShareDir;  // the installed data beside the program
-  std::string XdgDataHome;         // "" when unset
-  std::string Home;                // "" when unknown
+  std::filesystem::path ShareDir;    // the installed data beside the program
+  std::string XdgDataHome;           // "" when unset
+  std::string Home;                  // "" when unknown
+  std::filesystem::path ProgramDir;  // where the program lies (the build's run directory)
 };
 
 // The rule. In the installed case it makes the player's directory and lays down each starting
 // file that is not there yet; a file already there is never touched.
 GameDirs FindGameDirs(const DirsQuery& query, std::span<const StartingFile> starting);
 
-// This process's query: the working directory, the share directory next to the program
-// (/proc/self/exe), $XDG_DATA_HOME and $HOME (or the password entry's home).
+// This process's query: the working directory, the program's own directory and the share
+// directory next to it (/proc/self/exe), $XDG_DATA_HOME and $HOME (or the password entry's home).
 DirsQuery ThisProcessQuery();
 
 // tovek.cfg ("musik1") and the starting hall of fame, built into the game from the same

@@ -1,5 +1,7 @@
 #include "platform/image_list.h"
 
+#include <cstdint>
+
 #include "platform/cp1251.h"
 #include "platform/dxg.h"
 #include "platform/error.h"
@@ -20,10 +22,10 @@ const LowerTable kLower;
 }  // namespace
 
 std::size_t ImageList::NameHash::operator()(std::string_view name) const {
-  // FNV-1a over the lower-cased bytes.
-  std::size_t h = 14695981039346656037ull;
+  // FNV-1a over the lower-cased bytes, in 64 bits wherever size_t is narrower (the browser's).
+  uint64_t h = 14695981039346656037ull;
   for (char c : name) h = (h ^ kLower.lower[static_cast<unsigned char>(c)]) * 1099511628211ull;
-  return h;
+  return static_cast<std::size_t>(h);
 }
 
 bool ImageList::NameEqual::operator()(std::string_view a, std::string_view b) const {

@@ -210,7 +210,8 @@ void Mixer::Mix(int16_t* out, int count, int64_t now) {
   for (Voice& v : voices_) {
     v.progress.before_block = v.progress.mixed;
     if (!v.Mixing()) continue;
-    const size_t n = std::min(static_cast<size_t>(count), v.samples->size() - v.progress.mixed);
+    const size_t n = std::min(static_cast<size_t>(count),
+                              static_cast<size_t>(v.samples->size() - v.progress.mixed));
     MixInto(sum_.data(), v.samples->data() + v.progress.mixed, n, effects_volume_);
     v.progress.mixed += n;
   }

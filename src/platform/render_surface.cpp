@@ -266,8 +266,14 @@ void RenderSurface::FillNow(uint32_t rgb) {
   SDL_RenderClear(renderer_);
 }
 
+// Drawing changed boxes, a whole frame is blended by the game's own blend too, as each box is:
+// where SDL's blitter has no SIMD (the browser's) its rounding would differ by a step.
 void RenderSurface::RenderAll() {
-  for (const Step& step : pending_) Render(step);
+  SDL_Surface* pixels = changed_only_ ? Pixels() : nullptr;
+  const bool direct = DirectlyDrawable(pixels);
+  const SDL_Rect all{0, 0, width_, height_};
+  for (const Step& step : pending_)
+    if (!direct || !DrawDirect(step, all, pixels)) Render(step);
 }
 
 Changed RenderSurface::RenderFrame(bool skip_repeat) {

@@ -43,7 +43,8 @@ void ShowEnergy() {
   constexpr int32_t cell = 6;
   const int32_t shown = std::min(Ship.Energy, (SurfaceWidth - PanelLeft - 1) / cell);
   for (int32_t k = 1; k <= shown; ++k)
-    SpawnLetter(k <= FullEnergy ? 'E' : '%', PanelLeft + cell * k, 80);
+    SpawnLetter(Text(k <= FullEnergy ? LineText::PanelCell : LineText::PanelExtraCell).front(),
+                PanelLeft + cell * k, 80);
 }
 
 // ">" marks the heavy weapon that Ctrl launches.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "platform/cp1251.h"
 #include "presentation/sprite.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr int32_t LetterAdvance = 15;  // the same for every glyph, a space included
 constexpr int32_t LineDrop = 10;
+
+constexpr std::string_view LanguageCodes[] = {"ru", "en"};
+static_assert(std::size(LanguageCodes) == LineLanguageCount);
+
+Language TextLanguage = Language::Russian;
 
 }  // namespace
 
@@ -35,5 +41,23 @@ void DrawTextLine(int32_t x, int32_t y, std::string_view text) {
 }
 
 std::string_view Text(LineText key) {
-  return LineTexts[static_cast<std::size_t>(key)][0];
+  return LineTexts[static_cast<std::size_t>(key)][static_cast<std::size_t>(TextLanguage)];
+}
+
+void SetLanguage(Language language) {
+  TextLanguage = language;
+}
+
+Language CurrentLanguage() {
+  return TextLanguage;
+}
+
+std::string_view LanguageCode(Language language) {
+  return LanguageCodes[static_cast<std::size_t>(language)];
+}
+
+std::optional<Language> LanguageOfCode(std::string_view code) {
+  for (std::size_t k = 0; k < std::size(LanguageCodes); ++k)
+    if (LanguageCodes[k] == code) return static_cast<Language>(k);
+  return std::nullopt;
 }

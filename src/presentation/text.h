@@ -1,6 +1,7 @@
 #pragma once
 // Texts of letter sprites and the status panel.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "presentation/line_texts.h"
@@ -17,6 +18,15 @@ int32_t LettersThatFit(int32_t x);
 // Letters that would begin past the surface's right edge are not made.
 void DrawTextLine(int32_t x, int32_t y, std::string_view text);
 void UpdateStatusPanel();
+
+// The languages of the texts, in the order of their columns in the table of texts. Russian is
+// the game's own; another is chosen in irventa.cfg or on the command line.
+enum class Language : uint8_t { Russian, English };
+void SetLanguage(Language language);
+Language CurrentLanguage();
+// The language's code: "ru", "en", as irventa.cfg and --lang write it.
+std::string_view LanguageCode(Language language);
+std::optional<Language> LanguageOfCode(std::string_view code);
 
 // A letter-sprite text by its key, in code page 1251. The texts come from the [lines] blocks of
 // assets/pictures/texts.*.txt, and the picture generator refuses one that needs a letter the

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/cp1251.h"
+#include "platform/real_text.h"
 #include "shell/form.h"
 #include "shell/inspect.h"
 #include "sound/sound.h"
@@ -371,11 +372,8 @@ std::string Value::Show() const {
       return number != 0 ? "true" : "false";
     case Type::Int:
       return std::to_string(static_cast<long long>(number));
-    case Type::Real: {
-      char buf[64];
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
-      return std::string(buf, end);
-    }
+    case Type::Real:
+      return platform::ShowReal(number);
     case Type::Text:
       return "\"" + text + "\"";
   }
@@ -388,10 +386,8 @@ std::optional<Value> ParseLiteral(const std::string& s) {
   if (s == "true") return Value::Flag(true);
   if (s == "false") return Value::Flag(false);
   double v = 0;
-  const char* begin = s.data() + (s.starts_with('+') ? 1 : 0);
-  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-    return std::nullopt;
+  const std::string_view number = std::string_view(s).substr(s.starts_with('+') ? 1 : 0);
+  if (s.empty() || !platform::ReadReal(number, v) || !std::isfinite(v)) return std::nullopt;
   if (s.find_first_of(".eE") == std::string::npos) return Value::Int(v);
   return Value::Real(v);
 }

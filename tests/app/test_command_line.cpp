@@ -41,6 +41,9 @@ TEST(CommandLineTest, EachOptionSetsItsPartForThisRun) {
   EXPECT_TRUE(recorded.Error.empty());
   EXPECT_EQ(recorded.Line.Record, "game.sim");
   EXPECT_EQ(Parse({"--replay=old game.sim"}).Line.Replay, "old game.sim");
+  EXPECT_EQ(Parse({"--lang", "en"}).Line.Lang, Language::English);
+  EXPECT_EQ(Parse({"--lang=ru"}).Line.Lang, Language::Russian);
+  EXPECT_FALSE(Parse({}).Line.Lang.has_value());
 }
 
 TEST(CommandLineTest, AnythingElseIsRefusedAndSaysWhat) {
@@ -59,6 +62,8 @@ TEST(CommandLineTest, AnythingElseIsRefusedAndSaysWhat) {
       {{"--scale", "2x"}, "not \"2x\""},
       {{"--scale="}, "not \"\""},
       {{"--scale", "-1"}, "not \"-1\""},
+      {{"--lang", "de"}, "--lang: ru or en is needed, not \"de\""},
+      {{"--lang"}, "--lang needs ru|en"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--windowed", "--fullscreen", "extra"}, "unknown argument \"extra\""},
       {{"--record"}, "--record needs FILE"},

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,8 @@ class HallOfFameTest : public GameTest {
   void Update() {
     Backend().Guarded([] { UpdateHallOfFame(); });
   }
+
+  ScorDir& Scor() { return *scor_; }
 
  private:
   std::unique_ptr<ScorDir> scor_;
@@ -488,10 +492,16 @@ pid_t EnterInAnotherProcess(const char* name, int32_t score, const int* start, b
   if (as_nobody && getuid() == 0 &&
       (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
     _exit(4);
-  PlayerName = platform::Utf8To1251(name);
-  GameState = GameOver;
-  Ship.Score = score;
-  UpdateHallOfFame();
+  // Whatever happens, the copy ends here: the test's own clean-up is the parent's.
+  try {
+    PlayerName = platform::Utf8To1251(name);
+    GameState = GameOver;
+    Ship.Score = score;
+    UpdateHallOfFame();
+  } catch (const std::exception& e) {
+    std::cerr << "the other copy of the game: " << e.what() << '\n';
+    _exit(5);
+  }
   _exit(NameEntryActive ? 2 : 0);
 }
 
@@ -553,6 +563,7 @@ TEST_F(HallOfFameTest, ATableBehindALinkIsWrittenWhereItLies) {
 // A shared install: the player may write the table but not its directory. The table is
 // rewritten in place.
 TEST_F(HallOfFameTest, AWritableTableInADirectoryThePlayerCannotWriteTakesTheScore) {
+  Scor().CopyTheData();
   fs::permissions("scor", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
                                              fs::perms::others_exec));
   const fs::perms directory = fs::status(".").permissions();

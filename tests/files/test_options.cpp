@@ -44,6 +44,7 @@ TEST_P(OptionsText, EveryLineIsTakenOrSaidWhyNot) {
   EXPECT_EQ(parsed.Options.Fullscreen, c.options.Fullscreen);
   EXPECT_EQ(parsed.Options.Smooth, c.options.Smooth);
   EXPECT_EQ(parsed.Options.AutoPause, c.options.AutoPause);
+  EXPECT_EQ(parsed.Options.Lang, c.options.Lang);
   ASSERT_EQ(parsed.Problems.size(), c.problems.size());
   for (size_t i = 0; i < c.problems.size(); ++i)
     EXPECT_NE(parsed.Problems[i].find(c.problems[i]), std::string::npos) << parsed.Problems[i];
@@ -82,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "autopause = maybe\nfullscreen = ON\n",
                                   {},
                                   {"autopause takes on | off", "fullscreen takes"}},
+                      OptionsCase{"English", "language = en\n", {.Lang = Language::English}, {}},
+                      OptionsCase{"UnknownLanguage",
+                                  "language = en\nlanguage = de\nlanguage = EN\n",
+                                  {.Lang = Language::English},
+                                  {"line 2: language takes ru | en, not \"de\"", "line 3"}},
                       OptionsCase{"Binary", std::string("\x01\xff\0scale", 8), {}, {"line 1"}}));
 
 class OptionsFileTest : public ::testing::Test {

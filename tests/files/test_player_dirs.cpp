@@ -41,9 +41,9 @@ class InstalledGameTest : public GameTest {
   }
   // The game as it starts installed, with XDG_DATA_HOME at root/xdg.
   void StartInstalled() {
-    platform::UseGameDirs(
-        platform::FindGameDirs({root_ / "elsewhere", root_ / "share", (root_ / "xdg").string(), ""},
-                               platform::BuiltInStartingFiles()));
+    platform::UseGameDirs(platform::FindGameDirs(
+        {root_ / "elsewhere", root_ / "share", (root_ / "xdg").string(), "", root_ / "bin"},
+        platform::BuiltInStartingFiles()));
     Restart();
   }
   // A lost game worth first place, the name "юнга" typed and stored.

@@ -28,7 +28,14 @@ set(cases
     "combat/ship.cpp|#include \"missions/waves.h\"|src/combat/ship.cpp:[0-9]+: includes \"missions/waves.h\""
     "platform/timer.h|#include \"world/world.h\"|src/platform/timer.h:[0-9]+: includes \"world/world.h\""
     "files/settings.h|  #  include \"sound/sound.h\"|src/files/settings.h:[0-9]+: includes \"sound/sound.h\""
-    "menus/shop.cpp|#include <SDL.h>|src/menus/shop.cpp:[0-9]+: includes <SDL.h>")
+    "menus/shop.cpp|#include <SDL.h>|src/menus/shop.cpp:[0-9]+: includes <SDL.h>"
+    "world/world.cpp|#include <shell/form.h>|src/world/world.cpp:[0-9]+: includes <shell/form.h>: world may not use shell"
+    "combat/hits.cpp|#include \"../shell/form.h\"|src/combat/hits.cpp:[0-9]+: includes \"../shell/form.h\": a \"..\" include"
+    "shell/form.cpp|#include \"../../tools/sim/x.h\"|src/shell/form.cpp:[0-9]+: includes \"../../tools/sim/x.h\": a \"..\" include"
+    "main.cpp|#include \"tools/sim/record.h\"|src/main.cpp:[0-9]+: includes \"tools/sim/record.h\": tools is no layer"
+    "app/application.cpp|#include <tools/sim/record.h>|src/app/application.cpp:[0-9]+: includes <tools/sim/record.h>: tools/ stands above"
+    "shell/form.cpp|#include \"form.h\"|src/shell/form.cpp:[0-9]+: includes \"form.h\": names no folder"
+    "missions/waves.cpp|#include \"./waves.h\"|src/missions/waves.cpp:[0-9]+: includes \"./waves.h\": . is no layer")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 file)
@@ -40,6 +47,8 @@ foreach(case IN LISTS cases)
   if(rc EQUAL 0)
     message(FATAL_ERROR "'${line}' added to ${file} passed the check")
   endif()
+  # CMake wraps a long message wherever the paths put the breaks.
+  string(REGEX REPLACE "[ \t\n]+" " " text "${text}")
   if(NOT text MATCHES "${expected}")
     message(FATAL_ERROR "'${line}' in ${file}: the message does not name it:\n${text}")
   endif()

@@ -35,6 +35,16 @@ class ScorDir {
     std::filesystem::remove_all(dir_, ignored);
   }
 
+  // The pictures and sounds copied in, in place of the links: for a player of another user, who
+  // may not reach the run directory (a checkout in a home or a folder others cannot enter).
+  void CopyTheData() const {
+    for (const char* shared : {"pics", "sounds"}) {
+      std::filesystem::remove(dir_ / shared);
+      std::filesystem::copy(home_ / shared, dir_ / shared,
+                            std::filesystem::copy_options::recursive);
+    }
+  }
+
   // Writes the file from UTF-8 lines, in 1251, each ended by a line break.
   static void Write(const std::vector<std::string>& utf8_lines) {
     std::ofstream file("scor", std::ios::binary | std::ios::trunc);

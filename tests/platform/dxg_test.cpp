@@ -64,7 +64,7 @@ void Put32(std::string& b, size_t at, uint32_t v) {
   Put16(b, at + 2, v >> 16);
 }
 
-TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
+TEST_F(DxgTest, EveryDamagedFileGetsItsMessage) {
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
@@ -101,7 +101,7 @@ TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
   };
   // The same damage read from a file, which is read its own way, and indexed from a file as
   // the game's lists are loaded, without their pixels, gets the same message.
-  const fs::path file = fs::temp_directory_path() / "irventa-DxgDamageTest-list1.dxg";
+  const fs::path file = dir / "list1.dxg";
   enum class Way { Bytes, File, Index };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -125,7 +125,6 @@ TEST(DxgDamageTest, EveryDamagedFileGetsItsMessage) {
       }
     }
   }
-  fs::remove(file);
 }
 
 // A list is checked whole when loaded, and each picture's pixels are read when it is first

@@ -23,7 +23,7 @@ std::string Bytes(const fs::path& file) {
 
 constexpr StartingFile Starting[] = {{"tovek.cfg", "musik1\n"}, {"scor", "names\nscores\n"}};
 
-enum class Expect { RunDirectory, PlayerDirectory, CannotWrite };
+enum class Expect { RunDirectory, BesideTheProgram, PlayerDirectory, CannotWrite };
 
 struct DirsCase {
   const char* name;
@@ -32,6 +32,7 @@ struct DirsCase {
   std::string xdg_data_home, home;  // "@" stands for the test's folder
   Expect expect;
   std::string player;  // the player's directory, or the one the problem names; "@" as above
+  bool pics_beside_program = false;  // the program lies in a run directory
 };
 
 void PrintTo(const DirsCase& c, std::ostream* os) {
@@ -49,21 +50,30 @@ class GameDirsTest : public testing::TempDirTest, public ::testing::WithParamInt
 // The data and the player's directory for each way the game can be started.
 TEST_P(GameDirsTest, Finds) {
   const DirsCase& c = GetParam();
-  const fs::path work = dir / "work", share = dir / "usr/share/irventa";
+  const fs::path work = dir / "work", share = dir / "usr/share/irventa", program = dir / "run";
   fs::create_directories(work);
+  fs::create_directories(program);
   fs::create_directories(share);
   fs::create_directories(dir / "home");
   std::ofstream(dir / "a-file") << "not a directory";
   if (c.pics_in_work_dir) fs::create_directory(work / "pics");
   if (c.installed) fs::create_directory(share / "pics");
+  if (c.pics_beside_program) fs::create_directory(program / "pics");
 
-  const GameDirs found = FindGameDirs({work, share, At(c.xdg_data_home), At(c.home)}, Starting);
+  const GameDirs found =
+      FindGameDirs({work, share, At(c.xdg_data_home), At(c.home), program}, Starting);
 
   const fs::path player = At(c.player);
   switch (c.expect) {
     case Expect::RunDirectory:
       EXPECT_EQ(found.Data, fs::path());
       EXPECT_EQ(found.Player, fs::path());
+      EXPECT_TRUE(found.Writable);
+      EXPECT_EQ(found.Problem, "");
+      break;
+    case Expect::BesideTheProgram:
+      EXPECT_EQ(found.Data, program);
+      EXPECT_EQ(found.Player, program);
       EXPECT_TRUE(found.Writable);
       EXPECT_EQ(found.Problem, "");
       break;
@@ -86,11 +96,14 @@ TEST_P(GameDirsTest, Finds) {
       EXPECT_NE(found.Problem.find("stores nothing"), std::string::npos) << found.Problem;
       break;
   }
-  // Nothing is ever written into the working directory or the share directory.
+  // Nothing is ever written into the working directory, the share directory or beside the
+  // program (the build lays down the run directory's starting files).
   EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()),
             c.pics_in_work_dir ? 1 : 0);
   EXPECT_EQ(std::distance(fs::directory_iterator(share), fs::directory_iterator()),
             c.installed ? 1 : 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()),
+            c.pics_beside_program ? 1 : 0);
   if (c.expect != Expect::PlayerDirectory) {
     EXPECT_FALSE(fs::exists(dir / "xdg"));
     EXPECT_FALSE(fs::exists(dir / "home/.local"));
@@ -111,7 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                                Expect::PlayerDirectory, "@/home/.local/share/irventa"},
                       DirsCase{"ADirectoryThatCannotBeCreated", false, true, "@/a-file", "@/home",
                                Expect::CannotWrite, "@/a-file/irventa"},
-                      DirsCase{"NoHomeAtAll", false, true, "", "", Expect::CannotWrite, ""}));
+                      DirsCase{"NoHomeAtAll", false, true, "", "", Expect::CannotWrite, ""},
+                      DirsCase{"TheRunDirectoryBesideTheProgram", false, false, "@/xdg", "@/home",
+                               Expect::BesideTheProgram, "", true},
+                      DirsCase{"BesideTheProgramBeforeInstalled", false, true, "@/xdg", "@/home",
+                               Expect::BesideTheProgram, "", true},
+                      DirsCase{"TheWorkingDirectoryBeforeBesideTheProgram", true, false, "@/xdg",
+                               "@/home", Expect::RunDirectory, "", true}));
 
 class PlayerDirectoryTest : public testing::TempDirTest {
  protected:
@@ -125,7 +144,8 @@ class PlayerDirectoryTest : public testing::TempDirTest {
     TempDirTest::TearDown();
   }
   GameDirs Find() {
-    return FindGameDirs({dir / "work", dir / "share", (dir / "xdg").string(), ""}, Starting);
+    return FindGameDirs({dir / "work", dir / "share", (dir / "xdg").string(), "", dir / "bin"},
+                        Starting);
   }
 };
 
@@ -190,6 +210,7 @@ TEST(ThisProcess, LooksBesideTheProgramAndInTheEnvironment) {
   EXPECT_EQ(q.XdgDataHome, "/somewhere/data");
   EXPECT_EQ(q.WorkDir, fs::current_path());
   const fs::path program = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(q.ProgramDir, program.parent_path());
   EXPECT_EQ(q.ShareDir, (program.parent_path().parent_path() / "share/irventa").lexically_normal());
   EXPECT_FALSE(q.Home.empty());
 }

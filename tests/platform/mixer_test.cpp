@@ -125,7 +125,9 @@ TEST(MixerTest, ACutSoundFadesOutWithoutAStep) {
     // step of its own).
     int step = std::abs(out[0] - c.after - MadeUp(4000));
     for (size_t i = 1; i < out.size(); ++i) step = std::max(step, std::abs(out[i] - out[i - 1]));
-    if (c.left > Mixer::kFadeSamples) EXPECT_LT(step, 40);
+    if (c.left > Mixer::kFadeSamples) {
+      EXPECT_LT(step, 40);
+    }
     const int faded = std::min(c.left, Mixer::kFadeSamples);
     EXPECT_TRUE(
         std::all_of(out.begin() + faded, out.end(), [&](int16_t s) { return s == c.after; }));

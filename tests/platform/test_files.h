@@ -1,26 +1,39 @@
 #pragma once
 // Files the platform tests make for themselves: a fresh folder per test and small WAV files.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace platform::testing {
 
-// A fixture whose test gets its own empty folder, removed afterwards.
+// A new empty folder of its own in the temporary directory, made by mkdtemp: two users, two
+// clones or two runs of one test never meet in it, and nothing another left behind is in the
+// way. `what` only names it for a person looking into the temporary directory.
+inline std::filesystem::path MakeTempDir(std::string what) {
+  std::replace(what.begin(), what.end(), '/', '-');
+  std::string pattern = (std::filesystem::temp_directory_path() / ("irventa-" + what + "-XXXXXX"));
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  return pattern;
+}
+
+// A fixture whose test gets its own empty folder, removed whole afterwards.
 class TempDirTest : public ::testing::Test {
  protected:
   std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("irventa-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
-       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+      MakeTempDir(std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 // Writes the RIFF header of a mono PCM WAV whose `data_bytes` of samples follow. With

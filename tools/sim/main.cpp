@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "platform/backend.h"
 #include "platform/error.h"
+#include "presentation/text.h"
 #include "replay/script.h"
 #include "replay/workspace.h"
 
@@ -20,11 +21,13 @@ struct Options {
   std::string workdir;
   bool realtime = false;
   bool trusted = false;
+  Language language = Language::Russian;
   std::string script;
 };
 
 constexpr const char* Usage =
-    "usage: irventa-sim [--trusted] [--seed N] [--workdir DIR] [--realtime] SCRIPT\n";
+    "usage: irventa-sim [--trusted] [--seed N] [--workdir DIR] [--realtime] [--lang ru|en] "
+    "SCRIPT\n";
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options o;
@@ -39,6 +42,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       o.seed = v;
     } else if (a == "--workdir" && i + 1 < argc) {
       o.workdir = argv[++i];
+    } else if (a == "--lang" && i + 1 < argc) {
+      const std::optional<Language> language = LanguageOfCode(argv[++i]);
+      if (!language) return std::nullopt;
+      o.language = *language;
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--trusted") {
@@ -57,6 +64,7 @@ int Run(const Options& options, const std::string& script) {
   sim::Workspace workspace(options.workdir);
   auto backend = platform::CreateHeadlessBackend(app::PictureWidth, app::PictureHeight);
   platform::HeadlessBackend& window = *backend;
+  SetLanguage(options.language);
   app::Application game(std::move(backend), {.Mode = app::Mode::Replay, .Seed = options.seed});
   game.Start();
   sim::Runner runner(window, options.realtime,

@@ -104,6 +104,31 @@ TEST_F(PictureLists, HoldTheGlyphSetUnderItsCodePageNames) {
   }
 }
 
+// The English lists hold every picture of the Russian ones, the same sizes, and the Latin
+// letters beside the glyphs; the symbols whose names a Latin letter takes go by theirs.
+TEST_F(PictureLists, TheEnglishListsHoldEveryPictureAndTheLatinLetters) {
+  for (const auto& [file, russian] : lists_) {
+    ImageList english;
+    english.LoadFromFile("pics/en/" + file.substr(5));
+    for (const Picture& p : russian.Pictures()) {
+      std::string name = p.Name;
+      if (file == "pics/list3.dxg" && name == "E") name = "#";
+      if (file == "pics/list3.dxg" && name == "x") name = "&";
+      const Picture* e = english.TryFind(name);
+      ASSERT_NE(e, nullptr) << platform::Cp1251ToUtf8(name) << " in pics/en/" << file;
+      EXPECT_EQ(e->Width, p.Width) << name;
+      EXPECT_EQ(e->Height, p.Height) << name;
+    }
+  }
+  ImageList glyphs;
+  glyphs.LoadFromFile("pics/en/list3.dxg");
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const Picture* p = glyphs.TryFind(std::string(1, c));
+    ASSERT_NE(p, nullptr) << c;
+    EXPECT_EQ(p->Name, std::string(1, c));
+  }
+}
+
 TEST_F(PictureLists, EveryPictureHasPixelsAndSomethingDrawn) {
   for (const auto& [file, list] : lists_)
     for (const Picture& p : list.Pictures()) {
@@ -313,6 +338,8 @@ TEST(PictureGenerator, RefusesBrokenSources) {
       {"a style no one knows", "shapes.txt", "[enemy3] 4 4\nhull:shiny circle 2 2 1\n"},
       {"a letter-sprite text needing a letter no glyph draws", "texts.ru.txt",
        "[lines]\nname_prompt \"ваш счёт\"\n"},
+      {"a letter whose name an image already has, whatever its case", "texts.ru.txt",
+       "[letters]\ne\n"},
       {"a letter-sprite text outside its quotes", "texts.ru.txt", "[lines]\nname_prompt ваш\n"},
       {"an order too long for its picture", "texts.ru.txt",
        "[order]\nОчень длинный приказ. Очень длинный приказ. Очень длинный приказ. Очень "

@@ -42,6 +42,7 @@ class Texts {
   void Load(const std::string& path);
   const std::vector<std::string>& Lines(const std::string& key) const;
   const std::string& Line(const std::string& key) const;  // the first line of the block
+  bool Has(const std::string& key) const { return blocks_.count(key) > 0; }
   // The letter-sprite texts of the [lines] block, by key: `key "text"`, padding kept.
   std::map<std::string, std::string> LetterLines() const;
   const std::string& File() const { return file_; }

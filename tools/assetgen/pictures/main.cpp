@@ -1,6 +1,7 @@
 // irventa-pictures: draws every picture of the game from assets/pictures and writes the nine
 // image lists.
-//   irventa-pictures ASSETS_DIR OUT_DIR FONT_DIR [--png DIR]
+//   irventa-pictures [--lang LANG] ASSETS_DIR OUT_DIR FONT_DIR [--png DIR]
+// draws them with the words of texts.LANG.txt (ru when left out).
 // --png also writes each picture as a PNG, for looking at single images.
 //   irventa-pictures --icons ASSETS_DIR ICON_DIR SIZE...
 // draws the desktop icon at each size, ICON_DIR/NxN/apps/irventa.png as the icon theme lays out.
@@ -76,10 +77,10 @@ void WritePng(const std::filesystem::path& dir, const std::string& list,
   WritePngFile(dir / (list + "-" + name + ".png"), p);
 }
 
-art::Sources LoadSources(const std::filesystem::path& assets) {
+art::Sources LoadSources(const std::filesystem::path& assets, const std::string& language = "ru") {
   art::Sources src;
   src.palette.Load(assets / "palette.txt");
-  src.texts.Load(assets / "texts.ru.txt");
+  src.texts.Load(assets / ("texts." + language + ".txt"));
   src.shapes.Load(assets / "shapes.txt");
   return src;
 }
@@ -108,15 +109,25 @@ int Run(int argc, char** argv) {
     WriteIcons(argv[2], argv[3], sizes);
     return 0;
   }
+  std::string language = "ru";
+  if (argc >= 3 && std::string(argv[1]) == "--lang") {
+    language = argv[2];
+    if (language.empty() ||
+        language.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+      throw std::runtime_error("bad language \"" + language + "\"");
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--png")) {
     std::fprintf(stderr,
-                 "usage: %s ASSETS_DIR OUT_DIR FONT_DIR [--png DIR]\n"
+                 "usage: %s [--lang LANG] ASSETS_DIR OUT_DIR FONT_DIR [--png DIR]\n"
                  "       %s --icons ASSETS_DIR ICON_DIR SIZE...\n",
                  argv[0], argv[0]);
     return 2;
   }
   const std::filesystem::path assets = argv[1], out = argv[2];
-  const art::Sources src = LoadSources(assets);
+  const art::Sources src = LoadSources(assets, language);
   art::LoadFonts(argv[3]);
   // Every list is drawn before any is written, so a broken source leaves the lists of the
   // last good build in place rather than a mixture.

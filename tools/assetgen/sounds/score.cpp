@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/real_text.h"
+
 namespace soundgen {
 namespace {
 
@@ -65,19 +67,16 @@ void Gather(const std::string& text, const std::string& source_name,
 
 double Number(const Line& line, const std::string& word) {
   double value = 0;
-  const char* end = word.data() + word.size();
+  const std::string_view text = word;
   // "1/2" and "3/4" read as fractions, so durations read as a musician writes them.
-  if (auto slash = word.find('/'); slash != std::string::npos) {
+  if (auto slash = text.find('/'); slash != std::string_view::npos) {
     double num = 0, den = 0;
-    auto a = std::from_chars(word.data(), word.data() + slash, num);
-    auto b = std::from_chars(word.data() + slash + 1, end, den);
-    if (a.ec != std::errc() || a.ptr != word.data() + slash || b.ec != std::errc() ||
-        b.ptr != end || den == 0)
+    if (!platform::ReadReal(text.substr(0, slash), num) ||
+        !platform::ReadReal(text.substr(slash + 1), den) || den == 0)
       Fail(line, "not a number: " + word);
     return num / den;
   }
-  auto result = std::from_chars(word.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+  if (!platform::ReadReal(text, value) || !std::isfinite(value))
     Fail(line, "not a number: " + word);
   return value;
 }

@@ -1,0 +1,108 @@
+// Ирвента in a browser page. The page waits for the player's first key or click (a browser lets
+// a page sound only after one); then the application starts as on the desktop, and from there
+// on it is stepped one turn at a time, each turn re-armed for when the next is due: the page
+// never waits inside the game, and a late timer fires once, as on the desktop.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "app/application.h"
+#include "files/options.h"
+#include "platform/clock.h"
+#include "platform/game_dirs.h"
+#include "platform/web_backend.h"
+
+namespace {
+
+// Where the page keeps the game's files: its pictures and sounds come with the page; the
+// player's own files live in the browser's storage, mounted at kPlayerBase.
+constexpr const char* kDataDir = "/irventa";
+constexpr const char* kPlayerBase = "/player";
+
+struct Page {
+  platform::WebBackend* backend = nullptr;  // the application's
+  std::unique_ptr<app::Application> game;
+  platform::WallClock clock;
+  bool armed = false;
+};
+Page* ThePage = nullptr;
+
+void Step(void*);
+
+void Arm(int64_t ms) {
+  if (ThePage->armed || ThePage->backend->ShowingError() || ThePage->game->Over()) return;
+  ThePage->armed = true;
+  emscripten_async_call(Step, nullptr, static_cast<int>(ms));
+}
+
+// One turn; the samples of waiting sounds are read in the time left before the next.
+void Step(void*) {
+  ThePage->armed = false;
+  const std::optional<int64_t> next = ThePage->game->Turn();
+  if (!next) return;
+  const int64_t start = ThePage->clock.NowMs();
+  ThePage->backend->Wait(*next);
+  Arm(std::max<int64_t>(0, *next - (ThePage->clock.NowMs() - start)));
+}
+
+void Report(const std::string& what) {
+  std::cerr << "Ирвента: " << what << '\n';
+}
+
+}  // namespace
+
+extern "C" {
+
+// The player's first key or click: the game's start-up, in the page's handler of it.
+EMSCRIPTEN_KEEPALIVE void irventa_start() {
+  if (ThePage) return;
+  std::unique_ptr<platform::WebBackend> backend;
+  try {
+    backend = platform::CreateWebBackend(app::PictureWidth, app::PictureHeight);
+  } catch (const std::exception& e) {
+    Report(e.what());
+    EM_ASM({ irventaPage.error("", UTF8ToString($0)); }, e.what());
+    return;
+  }
+  ThePage = new Page;
+  ThePage->backend = backend.get();
+  if (!platform::Dirs().Problem.empty()) backend->ReportError(platform::Dirs().Problem);
+  ThePage->game = std::make_unique<app::Application>(
+      std::move(backend), app::RunSettings{.AutoPause = ReadOptions().Options.AutoPause});
+  ThePage->game->Start();
+  Arm(0);
+}
+
+// The page's OK under an error box.
+EMSCRIPTEN_KEEPALIVE void irventa_error_dismissed() {
+  if (!ThePage) return;
+  ThePage->backend->ErrorDismissed();
+  Arm(0);
+}
+
+EMSCRIPTEN_KEEPALIVE void irventa_fullscreen(int on) {
+  if (ThePage) ThePage->backend->FullscreenChanged(on != 0);
+}
+
+// The ticks a timer of the window has fired, or -1: how the page's rates are measured.
+EMSCRIPTEN_KEEPALIVE double irventa_timer_ticks(const char* name) {
+  if (!ThePage) return -1;
+  for (const platform::Timer* timer : ThePage->backend->Timers().Timers())
+    if (timer->Name() == name) return static_cast<double>(timer->TickCount());
+  return -1;
+}
+
+}  // extern "C"
+
+// The player's files are in place (the page read them from the browser's storage before this
+// runs); the game itself starts on the first key.
+int main() {
+  const platform::DirsQuery query{
+      .WorkDir = "/", .ShareDir = kDataDir, .XdgDataHome = kPlayerBase, .Home = "/home/web_user"};
+  platform::UseGameDirs(platform::FindGameDirs(query, platform::BuiltInStartingFiles()));
+  for (const std::string& problem : ReadOptions().Problems) Report(problem);
+  EM_ASM({ irventaPage.ready(); });
+  return 0;
+}

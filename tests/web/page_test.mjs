@@ -1,0 +1,144 @@
+// The game's page in headless Chromium, beside the sim: the same pictures, the page's sound and
+// timers, the player's files kept in the browser, an error box in the page.
+//   node page_test.mjs WEB_FOLDER SIM RUN_DIR WORK_DIR [CHROMIUM]
+import { execFileSync, spawnSync } from 'node:child_process';
+import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import { Browser, serve, sleep } from './browser.mjs';
+
+const [web, sim, runDir, work, chromium = '/usr/bin/chromium'] = process.argv.slice(2);
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// A PNG as the game writes it: 8-bit RGBA, every row unfiltered or filtered.
+function readPng(path) {
+  const png = readFileSync(path);
+  let at = 8, width = 0, height = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') { width = data.readUInt32BE(0); height = data.readUInt32BE(4); }
+    if (type === 'IDAT') idat.push(data);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat)), row = width * 4, out = Buffer.alloc(row * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (row + 1)];
+    for (let x = 0; x < row; x++) {
+      const v = raw[y * (row + 1) + 1 + x];
+      const a = x >= 4 ? out[y * row + x - 4] : 0, b = y > 0 ? out[(y - 1) * row + x] : 0;
+      const c = x >= 4 && y > 0 ? out[(y - 1) * row + x - 4] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * row + x] = (v + predicted) & 0xff;
+    }
+  }
+  return { width, height, rgba: out };
+}
+
+// The pixels where two RGBA pictures differ (alpha aside).
+function differing(a, b) {
+  if (a.length !== b.length) return -1;
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) count++;
+  return count;
+}
+
+// The sim's run of a script in a copy of the run directory: its shots and what it reported.
+function simRun(name, script, prepare = () => {}) {
+  const dir = join(work, name);
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(dir, { recursive: true });
+  for (const part of ['pics', 'sounds', 'tovek.cfg', 'scor']) cpSync(join(runDir, part), join(dir, part), { recursive: true });
+  prepare(dir);
+  writeFileSync(join(dir, 'script.sim'), script);
+  const run = spawnSync(sim, ['--trusted', '--seed', '1', '--workdir', dir, join(dir, 'script.sim')], { encoding: 'utf8' });
+  return { dir, status: run.status, stderr: run.stderr };
+}
+
+async function started(browser, url, before = '') {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.until('irventaPage.loaded');
+  if (before) await page.eval(before);
+  await page.key('Enter');
+  await page.until('irventaPage.frames > 0 || irventaPage.errors.length > 0');
+  return page;
+}
+
+const ticks = (page, name) => page.eval(`Module.ccall('irventa_timer_ticks', 'number', ['string'], ['${name}'])`);
+
+const server = await serve(web);
+const browser = await Browser.start(chromium);
+try {
+  // The first start: the page asks for a key, and nothing of the game runs before it.
+  {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await page.until('irventaPage.loaded');
+    await sleep(300);
+    check(await page.eval(`document.getElementById('ask').textContent`) === 'Нажмите любую клавишу' &&
+          await page.eval('irventaPage.frames') === 0, 'before the first key the page asks for one and draws nothing');
+    await page.key('Enter');
+    await page.until('irventaPage.frames > 0');
+    await sleep(500);
+    // The menu, as the sim draws it (the key that started the page reached nothing).
+    const menu = simRun('menu', 'wait 400\nshot menu.png\n');
+    const shot = readPng(join(menu.dir, 'menu.png')).rgba;
+    const diff = differing(await page.pixels(), shot);
+    check(diff === 0, `the menu equals the sim's shot (${diff} pixels differ)`);
+    check(await page.eval(`document.getElementById('start').hidden`), 'the title overlay is gone once the game runs');
+
+    // The sound: Web Audio running, fed the title tune's samples.
+    const audio = await page.eval(`new Promise((resolve) => {
+      const sdl = Module.SDL2 || {}, context = sdl.audioContext, node = sdl.audio && sdl.audio.scriptProcessorNode;
+      if (!context || !node) { resolve({ state: 'none', peak: 0 }); return; }
+      let peak = 0;
+      const listen = context.createScriptProcessor(4096, 1, 1);
+      listen.onaudioprocess = (e) => { for (const v of e.inputBuffer.getChannelData(0)) peak = Math.max(peak, Math.abs(v)); };
+      node.connect(listen); listen.connect(context.destination);
+      setTimeout(() => resolve({ state: context.state, peak }), 1500);
+    })`);
+    check(audio.state === 'running', `the audio context runs (${audio.state})`);
+    check(audio.peak > 0.01, `the device receives the tune's samples (peak ${audio.peak.toFixed(3)})`);
+
+    // Enter starts a battle; the timers tick at the desktop's rates.
+    await page.key('Enter');
+    await page.until(`Module.ccall('irventa_timer_ticks', 'number', ['string'], ['Timer1']) > 0`);
+    const t0 = [await ticks(page, 'Timer1'), await ticks(page, 'DXTimer1'), Date.now()];
+    await sleep(3000);
+    const t1 = [await ticks(page, 'Timer1'), await ticks(page, 'DXTimer1'), Date.now()];
+    const seconds = (t1[2] - t0[2]) / 1000;
+    const logic = (t1[0] - t0[0]) / seconds, frames = (t1[1] - t0[1]) / seconds;
+    check(Math.abs(logic - 1000 / 15) < 2.5, `the logic timer ticks ${logic.toFixed(2)}/s (66.67)`);
+    check(Math.abs(frames - 50) < 2.5, `the frame timer ticks ${frames.toFixed(2)}/s (50)`);
+    check(page.errors.length === 0, `the console shows no error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+    await page.send('Page.close');
+  }
+
+  // A damaged image list: the page's box says what the game says, with an OK.
+  {
+    const damaged = simRun('damaged', 'wait 100\n', (dir) => writeFileSync(join(dir, 'pics', 'list1.dxg'), 'not an image list'));
+    const said = damaged.stderr.trim().split('\n').filter((l) => l.length > 0);
+    const page = await started(browser, server.url, `FS.writeFile('/irventa/pics/list1.dxg', 'not an image list')`);
+    await page.until('irventaPage.errors.length > 0');
+    const box = await page.eval(`({ shown: !document.getElementById('box').hidden,
+      text: document.getElementById('box-text').textContent, ok: document.getElementById('box-ok').textContent })`);
+    // The page keeps the pictures in /irventa/pics; the run directory in pics/.
+    const expected = said.map((line) => line.replace(/^Ирвента: /, '').replaceAll('"pics/', '"/irventa/pics/'));
+    check(box.shown && box.ok === 'OK' && expected.includes(box.text),
+          `a damaged image list shows the game's own text in the page (${JSON.stringify(box.text)}, the sim: ${JSON.stringify(expected)})`);
+    await page.send('Page.close');
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures === 0 ? 'all passed' : `${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
