@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/backend.h"
+#include "platform/detail/loop_dispatch.h"
 #include "platform/detail/quit_signals.h"
 #include "platform/detail/render_surface.h"
 #include "platform/detail/renderer_choice.h"
@@ -23,6 +24,7 @@
 #include "platform/detail/x11_wait.h"
 #include "platform/error.h"
 #include "platform/keymap.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -294,22 +296,6 @@ bool FellBackOnNoDisplay() {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// The loop's clock: the wall clock, or a time that stands still while it is held. A recorded
-// window holds it at 0 through the start-up and at the moment of each dispatch; a replay holds
-// it always and moves it itself.
-class LoopClock : public Clock {
- public:
-  int64_t NowMs() const override { return holding_ ? held_.NowMs() : wall_.NowMs(); }
-  int64_t WallMs() const { return wall_.NowMs(); }
-  VirtualClock& Held() { return held_; }
-  void Hold(bool on) { holding_ = on; }
-
- private:
-  WallClock wall_;
-  VirtualClock held_;
-  bool holding_ = false;
-};
-
 // A picture's pixels and its texture come and go in blocks of a hundred kilobytes and more as
 // screens change. Left to itself glibc raises its thresholds once the first such block is
 // freed, and from then on keeps every freed one in the heap; fixed, each is taken from the
@@ -321,8 +307,6 @@ void GiveBackLargeBlocks() {
 #endif
 }
 
-enum class LoopMode { Play, Record, Replay };
-
 // Mended: a replay shows its first error in a box and sends the rest to stderr only, so a
 // recording that makes the game fail again and again cannot open a box for every failure.
 // Keeps the error among the replay's; true when it is the first.
@@ -331,11 +315,23 @@ bool FirstOfTheReplay(std::vector<std::string>& errors, const std::string& utf8)
   return errors.size() == 1;
 }
 
-class SdlBackend : public DrivenBackend {
+// What the window hands on as it reads its events, and what it asks of its backend.
+struct WindowSink {
+  std::function<void(const LoopInput&)> Input;  // a key, a character, the focus, the close
+  std::function<bool()> InBattle;               // a pad's Start is "p" in a battle
+  std::function<void(bool)> Fullscreen;         // the window went to the whole screen or back
+  std::function<bool()> Done;                   // nothing more is read (the window has closed)
+  std::function<void(const std::function<void()>&)> Guarded;  // the backend's error report
+};
+
+// The window on the screen, the same in every kind of run: SDL, the drawing surface, the sound
+// device, the pads, the window's own keys, error boxes, and the wall clock it waits by. The
+// events it reads are the window's own business (exposed, resized, fullscreen) or handed to the
+// sink as the game's inputs.
+class SdlWindow {
  public:
-  SdlBackend(int width, int height, WindowMode window, LoopMode mode, LoopObserver* recorder)
-      : mode_(mode), recorder_(recorder), scheduler_(clock_), window_mode_(window) {
-    clock_.Hold(mode_ != LoopMode::Play);
+  SdlWindow(int width, int height, WindowMode window, WindowSink sink)
+      : window_mode_(window), sink_(std::move(sink)) {
     GiveBackLargeBlocks();
     // SIGTERM and SIGINT are ours (quit_), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -345,21 +341,10 @@ class SdlBackend : public DrivenBackend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       throw Error("Cannot open the window: no display");
     }
-    int scale = std::clamp(window.Scale, 1, 6);
-    // A window larger than the screen could not be seen whole: the largest factor that fits.
-    SDL_Rect usable;
-    if (scale > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      const int asked = scale;
-      while (scale > 1 && (width * scale > usable.w || height * scale > usable.h)) --scale;
-      if (scale != asked)
-        std::cerr << "A window " << asked << " times the picture does not fit the screen ("
-                  << usable.w << " x " << usable.h << "): "
-                  << (scale == 1 ? std::string("its own size") : std::to_string(scale) + " times")
-                  << " instead\n";
-    }
-    window_mode_.Scale = scale;
+    window_mode_.Scale = FittingScale(width, height, window.Scale);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (window.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int scale = window_mode_.Scale;
     window_ = SDL_CreateWindow("", 262, 215, width * scale, height * scale, flags);
     if (!window_) {
       const std::string why = SDL_GetError();
@@ -372,127 +357,85 @@ class SdlBackend : public DrivenBackend {
       std::cerr << "renderer: " << surface_->RendererName()
                 << (surface_->Direct() ? ", changed boxes drawn into the window" : "")
                 << (surface_->Shared() ? ", its pixels shared with the X server" : "") << '\n';
-    scheduler_.Dispatch = [this](const std::function<void()>& fn) { Guarded(fn); };
   }
 
-  ~SdlBackend() override {
+  ~SdlWindow() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     if (pads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     surface_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
 
-  Surface& Draw() override { return *surface_; }
-  Scheduler& Timers() override { return scheduler_; }
+  Clock& Wall() { return wall_; }
+  int64_t WallMs() const { return wall_.NowMs(); }
+  Surface& Draw() { return *surface_; }
+  bool QuitRequested() const { return quit_.Requested(); }
 
-  std::unique_ptr<SoundChannel> NewSoundChannel() override {
+  // The game goes on without sound; one report says why.
+  std::unique_ptr<SoundChannel> NewSoundChannel(
+      const std::function<void(const std::string&)>& report) {
     if (!audio_) {
       audio_ = std::make_shared<detail::AudioDevice>();
-      // The game goes on without sound; one report says why.
-      if (!audio_->Open()) ReportError("The sound device cannot be opened: " + audio_->Failure());
+      if (!audio_->Open()) report("The sound device cannot be opened: " + audio_->Failure());
     }
     return detail::NewMixerChannel(audio_);
   }
 
-  void SetCaption(const std::string& utf8) override {
+  void SetCaption(const std::string& utf8) {
     caption_ = utf8;
     SDL_SetWindowTitle(window_, utf8.c_str());
   }
   // A larger window than the game's own is centred on the screen instead, so that it fits.
-  void SetPosition(int left, int top) override {
+  void SetPosition(int left, int top) {
     if (window_mode_.Scale > 1) left = top = SDL_WINDOWPOS_CENTERED;
     SDL_SetWindowPosition(window_, left, top);
   }
 
-  void ReportError(const std::string& utf8) override {
+  // The line on stderr, and the box unless `box` is false.
+  void ReportError(const std::string& utf8, bool box = true) {
     std::cerr << (caption_.empty() ? "" : caption_ + ": ") << utf8 << '\n';
-    if (mode_ == LoopMode::Replay && !FirstOfTheReplay(messages_, utf8)) return;
+    if (!box) return;
     // Before the window is shown (start-up) the box stands alone.
     const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
     quit_.ShowErrorBox(caption_, utf8, shown ? window_ : nullptr);
   }
 
-  void SetEvents(WindowEvents events) override { events_ = std::move(events); }
+  void Show() {
+    if (shown_) return;
+    shown_ = true;
+    SDL_ShowWindow(window_);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+      PlaceWithoutWindowManager(true);
+    // The picture start-up put up goes out first; looking for game controllers (SDL reads the
+    // system's input devices, milliseconds) comes after it. Without them the game goes on with
+    // the keyboard alone.
+    surface_->Present();
+    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+  bool Shown() const { return shown_; }
 
-  // One turn of the game's loop; during a replay (its script done), the last picture shown
-  // until the viewer ends it.
-  std::optional<int64_t> Turn() override {
-    if (mode_ == LoopMode::Replay) {
-      Show();
-      HandleReplayEvents();
-      if (interrupted_) return std::nullopt;
-      return IdleTurnMs;
-    }
-    if (closed_) return std::nullopt;
-    if (!shown_) {
-      Show();
-      SDL_StartTextInput();
-    }
-    HandleWaitingEvents();
-    // Told to end (SIGTERM, SIGINT): the window closes as if the player had closed it.
-    if (!closed_ && quit_.Requested()) Input({LoopInput::Kind::Close}, [this] { RequestClose(); });
-    if (!closed_) RunBatch();
-    if (closed_) {
-      SDL_StopTextInput();
-      SDL_HideWindow(window_);
-      return std::nullopt;
-    }
-    return UntilNextDue(scheduler_, clock_.WallMs());
+  // The keyboard types from here on (the game's loop; a replay types nothing).
+  void StartTyping() { SDL_StartTextInput(); }
+  void Hide() {
+    SDL_StopTextInput();
+    SDL_HideWindow(window_);
   }
 
-  void Wait(int64_t ms) override {
-    const int64_t until = clock_.WallMs() + ms;
-    ReadWaitingSamples(until);
-    if (mode_ == LoopMode::Replay)
-      WaitForReplayEvents(until);
-    else
-      WaitForEvents(until);
-  }
-
-  // A replayed close leaves the window open on its last picture; the viewer ends the replay.
-  void RequestClose() override {
-    if (closed_) return;
-    closed_ = true;
-    if (events_.Close) Guarded(events_.Close);
-  }
-  bool Closed() const override { return closed_; }
-
-  // The replay's side: the script moves the clock, each tick waiting for its wall time.
-  VirtualClock& Clock() override { return clock_.Held(); }
-  void Advance(int64_t ms) override {
-    if (interrupted_) return;
-    scheduler_.AdvanceTo(clock_.Held(), clock_.Held().NowMs() + ms,
-                         [this](int64_t at) { return Pace(at); });
-  }
-  void SetActive(bool active) override { Activate(active); }
-  void SendKeyDown(int key) override { Deliver(events_.KeyDown, key); }
-  void SendKeyUp(int key) override { Deliver(events_.KeyUp, key); }
-  void SendChar(char ch) override { DeliverChar(ch); }
-  void SendPadButton(int pad, PadButton button, bool down) override {
-    DeliverKeys(events_, pad_input_.Button(pad, button, down, InBattle()));
-  }
-  void SendPadAxis(int pad, PadAxis axis, int value) override {
-    DeliverKeys(events_, pad_input_.Axis(pad, axis, value));
-  }
-  void SendPadRemoved(int pad) override { DeliverKeys(events_, pad_input_.Removed(pad)); }
-  const std::vector<std::string>& Messages() const override { return messages_; }
-  const std::vector<SoundEvent>& SoundLog() const override { return no_sounds_; }
-  bool Interrupted() const override { return interrupted_; }
-
- private:
   // Waits until `until` (the wall clock) or an event. On X11 the loop sleeps on the X
-  // connection itself and the next turn reads the events once: SDL's own wait reads them twice
-  // before it sleeps and once more after. A wait that only timed out leaves nothing to read,
-  // unless a pad is there or a tenth of a second has gone by since the last reading (a pad
-  // plugged in is found then).
+  // connection itself and the next reading takes the events once: SDL's own wait reads them
+  // twice before it sleeps and once more after. A wait that only timed out leaves nothing to
+  // read, unless a pad is there or a tenth of a second has gone by since the last reading (a
+  // pad plugged in is found then).
   void WaitForEvents(int64_t until) {
     const int wait_ms = MsUntil(until);
     if (!x_display_) {
-      SDL_WaitEventTimeout(nullptr, wait_ms);  // the event stays queued for the turn
+      SDL_WaitEventTimeout(nullptr, wait_ms);  // the event stays queued for the reading
       return;
     }
-    bool read = !pads_.empty() || clock_.WallMs() - last_read_ms_ >= kPadSearchMs;
+    bool read = !pads_.empty() || WallMs() - last_read_ms_ >= kPadSearchMs;
     // What was asked of the server goes out first (Xlib may read events as it sends), and
     // events Xlib or SDL already hold (read while the frame was sent) are not waited for.
     detail::X11Flush(x_display_);
@@ -518,81 +461,68 @@ class SdlBackend : public DrivenBackend {
     events_waiting_ = read;
   }
 
-  // The events the last wait found (without X, whatever SDL holds), each handled.
+  // The events the last wait found (without X, whatever SDL holds), each handled, until the
+  // sink is done.
   void HandleWaitingEvents() {
     if (x_display_) {
       if (!events_waiting_) return;
       events_waiting_ = false;
-      last_read_ms_ = clock_.WallMs();
+      last_read_ms_ = WallMs();
     }
     SDL_Event event;
-    while (!closed_ && SDL_PollEvent(&event)) Handle(event);
+    while (!sink_.Done() && SDL_PollEvent(&event)) Handle(event);
+  }
+
+  // Whatever events SDL holds, handled at once.
+  void HandleEventsNow() {
+    events_waiting_ = true;
+    HandleWaitingEvents();
+  }
+
+  // The title is up and nothing is due before `until` (the wall clock): the samples of the
+  // effects still waiting are read, one file (a few hundred kilobytes at most) at a time.
+  void ReadWaitingSamples(int64_t until) {
+    bool more = audio_ != nullptr;
+    while (more && WallMs() < until) sink_.Guarded([&] { more = audio_->ReadWaitingSamples(); });
   }
 
   // The wall clock's milliseconds until `until`, 0 .. IdleTurnMs.
   int MsUntil(int64_t until) const {
-    return static_cast<int>(std::clamp<int64_t>(until - clock_.WallMs(), 0, IdleTurnMs));
+    return static_cast<int>(std::clamp<int64_t>(until - WallMs(), 0, IdleTurnMs));
   }
 
-  // One dispatch of a recorded loop: the clock held at the moment it starts, and whether a due
-  // time was taken from it on the way.
-  template <typename Fn>
-  bool Recorded(int64_t& now, Fn&& fn) {
-    now = clock_.WallMs();
-    clock_.Held().Set(now);
-    const int64_t before = scheduler_.Retimings();
-    fn();
-    return scheduler_.Retimings() != before;
+ private:
+  // A window larger than the screen could not be seen whole: the largest factor that fits.
+  static int FittingScale(int width, int height, int asked_scale) {
+    int scale = std::clamp(asked_scale, 1, 6);
+    SDL_Rect usable;
+    if (scale == 1 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+    const int asked = scale;
+    while (scale > 1 && (width * scale > usable.w || height * scale > usable.h)) --scale;
+    if (scale != asked)
+      std::cerr << "A window " << asked << " times the picture does not fit the screen ("
+                << usable.w << " x " << usable.h << "): "
+                << (scale == 1 ? std::string("its own size") : std::to_string(scale) + " times")
+                << " instead\n";
+    return scale;
   }
 
-  void RunBatch() {
-    if (mode_ != LoopMode::Record) {
-      scheduler_.RunDue();
-      return;
-    }
-    int64_t now = 0;
-    int fired = 0;
-    const bool retimed = Recorded(now, [&] { fired = scheduler_.RunDue(); });
-    if (fired > 0) recorder_->Ticks(now, retimed);
-  }
-
-  void Input(const LoopInput& input, const std::function<void()>& deliver) {
-    if (mode_ != LoopMode::Record) {
-      deliver();
-      return;
-    }
-    int64_t now = 0;
-    const bool retimed = Recorded(now, deliver);
-    recorder_->Input(now, input, retimed);
-  }
-
-  void Deliver(const std::function<void(int)>& to, int value) {
-    if (to) Guarded([&] { to(value); });
-  }
-  void DeliverChar(char ch) {
-    if (events_.KeyPress) Guarded([&] { events_.KeyPress(ch); });
-  }
-  void Activate(bool active) {
-    scheduler_.SetActive(active);
-    if (events_.Focus) Guarded([&] { events_.Focus(active); });
-  }
-  bool InBattle() const { return events_.InBattle && events_.InBattle(); }
-  // What a gamepad did, as the keys it stands for: recorded as keys, so a replay needs no pad.
-  void DeliverPad(const std::vector<KeyEvent>& keys) {
+  void Input(LoopInput::Kind kind, int value = 0) { sink_.Input({kind, value}); }
+  // What a gamepad did, as the keys it stands for: handed on as keys, so a replay needs no pad.
+  void Pad(const std::vector<KeyEvent>& keys) {
     using Kind = LoopInput::Kind;
-    for (const KeyEvent& k : keys) {
-      const Kind kind = k.What == KeyEvent::Down ? Kind::KeyDown
-                        : k.What == KeyEvent::Up ? Kind::KeyUp
-                                                 : Kind::Char;
-      Input({kind, k.Key}, [&] { DeliverKeys(events_, {k}); });
-    }
+    for (const KeyEvent& k : keys)
+      Input(k.What == KeyEvent::Down ? Kind::KeyDown
+            : k.What == KeyEvent::Up ? Kind::KeyUp
+                                     : Kind::Char,
+            k.Key);
   }
 
   void Handle(const SDL_Event& event) {
     using Kind = LoopInput::Kind;
     switch (event.type) {
       case SDL_QUIT:
-        Input({Kind::Close}, [this] { RequestClose(); });
+        Input(Kind::Close);
         break;
       case SDL_WINDOWEVENT:
         HandleWindow(event.window);
@@ -605,17 +535,14 @@ class SdlBackend : public DrivenBackend {
           if (!event.key.repeat) ToggleFullscreen();
           break;
         }
-        if (int key = VirtualKeyOf(sym))
-          Input({Kind::KeyDown, key}, [&] { Deliver(events_.KeyDown, key); });
-        if (char ch = TypedCharOfKey(sym))
-          Input({Kind::Char, static_cast<unsigned char>(ch)}, [&] { DeliverChar(ch); });
+        if (int key = VirtualKeyOf(sym)) Input(Kind::KeyDown, key);
+        if (char ch = TypedCharOfKey(sym)) Input(Kind::Char, static_cast<unsigned char>(ch));
         break;
       }
       case SDL_KEYUP: {
         const SDL_Keycode sym = event.key.keysym.sym;
         if (std::erase(swallowed_, sym) > 0) break;
-        if (int key = VirtualKeyOf(sym))
-          Input({Kind::KeyUp, key}, [&] { Deliver(events_.KeyUp, key); });
+        if (int key = VirtualKeyOf(sym)) Input(Kind::KeyUp, key);
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
@@ -624,7 +551,7 @@ class SdlBackend : public DrivenBackend {
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
-          DeliverPad(pad_input_.Removed(it->first));
+          Pad(pad_input_.Removed(it->first));
           SDL_GameControllerClose(it->second);
           pads_.erase(it);
         }
@@ -632,23 +559,22 @@ class SdlBackend : public DrivenBackend {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
         if (event.cbutton.button < PadButtonCount)
-          DeliverPad(pad_input_.Button(event.cbutton.which,
-                                       static_cast<PadButton>(event.cbutton.button),
-                                       event.type == SDL_CONTROLLERBUTTONDOWN, InBattle()));
+          Pad(pad_input_.Button(event.cbutton.which, static_cast<PadButton>(event.cbutton.button),
+                                event.type == SDL_CONTROLLERBUTTONDOWN, sink_.InBattle()));
         break;
       case SDL_CONTROLLERAXISMOTION:
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
             event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-          DeliverPad(pad_input_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
-                                     event.caxis.value));
+          Pad(pad_input_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
+                              event.caxis.value));
         break;
       case SDL_TEXTINPUT:
         for (char ch : TypedCharsOfText(event.text.text))
-          Input({Kind::Char, static_cast<unsigned char>(ch)}, [&] { DeliverChar(ch); });
+          Input(Kind::Char, static_cast<unsigned char>(ch));
         break;
       case SDL_RENDER_DEVICE_RESET:
       case SDL_RENDER_TARGETS_RESET:
-        Guarded([this] { surface_->Reset(); });
+        sink_.Guarded([this] { surface_->Reset(); });
         break;
       default:
         break;
@@ -659,14 +585,14 @@ class SdlBackend : public DrivenBackend {
     using Kind = LoopInput::Kind;
     switch (window.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        Input({Kind::Focus, 1}, [this] { Activate(true); });
+        Input(Kind::Focus, 1);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        Input({Kind::Focus, 0}, [this] { Activate(false); });
+        Input(Kind::Focus, 0);
         break;
       // The window has a new size: the last frame is shown again, scaled to it.
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Guarded([this] { surface_->Resized(); });
+        sink_.Guarded([this] { surface_->Resized(); });
         surface_->Present();
         break;
       // Whatever the window showed may be gone: the last frame is shown again.
@@ -676,83 +602,11 @@ class SdlBackend : public DrivenBackend {
         surface_->Present();
         break;
       case SDL_WINDOWEVENT_CLOSE:
-        Input({Kind::Close}, [this] { RequestClose(); });
+        Input(Kind::Close);
         break;
       default:
         break;
     }
-  }
-
-  void Show() {
-    if (shown_) return;
-    shown_ = true;
-    SDL_ShowWindow(window_);
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
-      PlaceWithoutWindowManager(true);
-    // The picture start-up put up goes out first; looking for game controllers (SDL reads the
-    // system's input devices, milliseconds) comes after it. Without them the game goes on with
-    // the keyboard alone.
-    surface_->Present();
-    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  }
-
-  // Waits until the wall clock reaches the replay's time `at`, keeping the window alive. A
-  // replay that falls far behind (a slow machine, a message box) goes on from where it is
-  // rather than rushing to catch up. False once the viewer has ended the replay.
-  bool Pace(int64_t at) {
-    Show();
-    constexpr int64_t kMostBehindMs = 250;
-    if (!started_) {
-      started_ = true;
-      wall_at_zero_ = clock_.WallMs() - at;
-    }
-    if (clock_.WallMs() - (wall_at_zero_ + at) > kMostBehindMs)
-      wall_at_zero_ = clock_.WallMs() - at;
-    for (;;) {
-      const int64_t left = wall_at_zero_ + at - clock_.WallMs();
-      PumpReplay(static_cast<int>(std::clamp<int64_t>(left, 0, IdleTurnMs)));
-      if (interrupted_) return false;
-      if (left <= 0) return true;
-    }
-  }
-
-  // The window's events during a replay: the game hears none of them; Esc and the close box end
-  // the replay.
-  void PumpReplay(int wait_ms) {
-    const int64_t until = clock_.WallMs() + wait_ms;
-    ReadWaitingSamples(until);
-    WaitForReplayEvents(until);
-    HandleReplayEvents();
-  }
-  void WaitForReplayEvents(int64_t until) { SDL_WaitEventTimeout(nullptr, MsUntil(until)); }
-  void HandleReplayEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      const bool esc = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
-      const bool close = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
-                                                    event.window.event == SDL_WINDOWEVENT_CLOSE);
-      if (esc || close || quit_.Requested()) interrupted_ = true;
-      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                            event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                                            event.window.event == SDL_WINDOWEVENT_RESTORED))
-        surface_->Present();
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Guarded([this] { surface_->Resized(); });
-        surface_->Present();
-      }
-      if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-          TogglesFullscreen(event.key.keysym.sym, event.key.keysym.mod))
-        ToggleFullscreen();
-      if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)
-        Guarded([this] { surface_->Reset(); });
-    }
-  }
-
-  // The title is up and nothing is due before `until` (the wall clock): the samples of the
-  // effects still waiting are read, one file (a few hundred kilobytes at most) at a time.
-  void ReadWaitingSamples(int64_t until) {
-    bool more = audio_ != nullptr;
-    while (more && clock_.WallMs() < until) Guarded([&] { more = audio_->ReadWaitingSamples(); });
   }
 
   void ToggleFullscreen() {
@@ -764,7 +618,7 @@ class SdlBackend : public DrivenBackend {
     }
     PlaceWithoutWindowManager(on);
     surface_->Present();
-    if (events_.Fullscreen) Guarded([&] { events_.Fullscreen(on); });
+    sink_.Fullscreen(on);
   }
 
   // Without a window manager (a bare X server, a kiosk) no one acts on the request for the whole
@@ -783,29 +637,252 @@ class SdlBackend : public DrivenBackend {
 
   // First made and last gone: the signals are taken before SDL starts a thread of its own.
   detail::QuitSignals quit_;
-  LoopMode mode_;
-  LoopObserver* recorder_;
-  LoopClock clock_;
-  Scheduler scheduler_;
+  WallClock wall_;
   WindowMode window_mode_;
+  WindowSink sink_;
   std::vector<SDL_Keycode> swallowed_;  // window keys whose key-up is still to come
   bool pads_started_ = false;
   void* x_display_ = nullptr;    // the X connection the loop waits on, when SDL's is one
   int64_t last_read_ms_ = 0;     // when the events were last read
-  bool events_waiting_ = false;  // the last wait found events for the next turn
+  bool events_waiting_ = false;  // the last wait found events for the next reading
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   PadInput pad_input_;
   SDL_Window* window_ = nullptr;
   SDL_Rect windowed_place_{};  // where the window stood before it took the screen itself
   std::unique_ptr<WindowSurface> surface_;
   std::shared_ptr<detail::AudioDevice> audio_;
-  WindowEvents events_;
   std::string caption_;
+  bool shown_ = false;
+};
+
+// What every backend over the window says the same way: the window's surface, sound, caption,
+// place and error box.
+template <class Interface>
+class OverWindow : public Interface {
+ public:
+  Surface& Draw() override { return window_->Draw(); }
+  Scheduler& Timers() override { return *scheduler_; }
+  std::unique_ptr<SoundChannel> NewSoundChannel() override {
+    return window_->NewSoundChannel([this](const std::string& why) { this->ReportError(why); });
+  }
+  void SetCaption(const std::string& utf8) override { window_->SetCaption(utf8); }
+  void SetPosition(int left, int top) override { window_->SetPosition(left, top); }
+  void ReportError(const std::string& utf8) override { window_->ReportError(utf8); }
+  void SetEvents(WindowEvents events) override { events_ = std::move(events); }
+
+ protected:
+  // The window opened, its events handed to Input, the timers run on the clock `timers_clock`
+  // gives for the window's wall clock.
+  void Open(int width, int height, WindowMode mode,
+            const std::function<Clock&(Clock&)>& timers_clock) {
+    window_ = std::make_unique<SdlWindow>(
+        width, height, mode,
+        WindowSink{
+            .Input = [this](const LoopInput& input) { Input(input); },
+            .InBattle = [this] { return InBattle(); },
+            .Fullscreen =
+                [this](bool on) {
+                  if (events_.Fullscreen) this->Guarded([&] { events_.Fullscreen(on); });
+                },
+            .Done = [this] { return InputDone(); },
+            .Guarded = [this](const std::function<void()>& fn) { this->Guarded(fn); },
+        });
+    scheduler_ = std::make_unique<Scheduler>(timers_clock(window_->Wall()));
+    scheduler_->Dispatch = [this](const std::function<void()>& fn) { this->Guarded(fn); };
+  }
+  // One of the game's inputs the window read.
+  virtual void Input(const LoopInput& input) = 0;
+  virtual bool InputDone() const = 0;
+
+  // Hands an input to the game as the window's events, each through Guarded.
+  void Deliver(const LoopInput& input) {
+    using Kind = LoopInput::Kind;
+    switch (input.What) {
+      case Kind::KeyDown:
+        if (events_.KeyDown) this->Guarded([&] { events_.KeyDown(input.Value); });
+        break;
+      case Kind::KeyUp:
+        if (events_.KeyUp) this->Guarded([&] { events_.KeyUp(input.Value); });
+        break;
+      case Kind::Char:
+        if (events_.KeyPress)
+          this->Guarded([&] { events_.KeyPress(static_cast<char>(input.Value)); });
+        break;
+      case Kind::Focus:
+        scheduler_->SetActive(input.Value != 0);
+        if (events_.Focus) this->Guarded([&] { events_.Focus(input.Value != 0); });
+        break;
+      case Kind::Close:
+        this->RequestClose();
+        break;
+    }
+  }
+  bool InBattle() const { return events_.InBattle && events_.InBattle(); }
+
+  // The window goes before the scheduler's clock it may hold.
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<Scheduler> scheduler_;
+  WindowEvents events_;
+};
+
+// The game's loop in the window: play, or play recorded, as the dispatch piece has it.
+class SdlBackend final : public OverWindow<Backend> {
+ public:
+  SdlBackend(int width, int height, WindowMode window,
+             const std::function<std::unique_ptr<detail::LoopDispatch>(Clock&)>& dispatch) {
+    Open(width, height, window, [&](Clock& wall) -> Clock& {
+      dispatch_ = dispatch(wall);
+      return dispatch_->TimerClock();
+    });
+  }
+  ~SdlBackend() override {
+    scheduler_.reset();
+    window_.reset();
+  }
+
+  // One turn: the events the last wait found, then every timer due.
+  std::optional<int64_t> Turn() override {
+    if (closed_) return std::nullopt;
+    if (!window_->Shown()) {
+      window_->Show();
+      window_->StartTyping();
+    }
+    window_->HandleWaitingEvents();
+    // Told to end (SIGTERM, SIGINT): the window closes as if the player had closed it.
+    if (!closed_ && window_->QuitRequested()) Input({LoopInput::Kind::Close});
+    if (!closed_) dispatch_->Ticks(*scheduler_);
+    if (closed_) {
+      window_->Hide();
+      return std::nullopt;
+    }
+    return UntilNextDue(*scheduler_, window_->WallMs());
+  }
+
+  void Wait(int64_t ms) override {
+    const int64_t until = window_->WallMs() + ms;
+    window_->ReadWaitingSamples(until);
+    window_->WaitForEvents(until);
+  }
+
+  void RequestClose() override {
+    if (closed_) return;
+    closed_ = true;
+    if (events_.Close) Guarded(events_.Close);
+  }
+  bool Closed() const override { return closed_; }
+
+ private:
+  void Input(const LoopInput& input) override {
+    dispatch_->Input(*scheduler_, input, [&] { Deliver(input); });
+  }
+  bool InputDone() const override { return closed_; }
+
+  std::unique_ptr<detail::LoopDispatch> dispatch_;
+  bool closed_ = false;
+};
+
+// The window showing a replay: its timers run on a virtual clock that a script advances, each
+// tick waiting for its time on the wall clock; keys reach the game only from the script, and
+// Esc or the close box ends the replay.
+class SdlReplayBackend final : public OverWindow<DrivenBackend> {
+ public:
+  SdlReplayBackend(int width, int height, WindowMode window) {
+    Open(width, height, window, [this](platform::Clock&) -> platform::Clock& { return clock_; });
+  }
+  ~SdlReplayBackend() override {
+    scheduler_.reset();
+    window_.reset();
+  }
+
+  void ReportError(const std::string& utf8) override {
+    window_->ReportError(utf8, FirstOfTheReplay(messages_, utf8));
+  }
+
+  // Once the script is done: the last picture shown until the viewer ends the replay.
+  std::optional<int64_t> Turn() override {
+    window_->Show();
+    HandleEvents();
+    if (interrupted_) return std::nullopt;
+    return IdleTurnMs;
+  }
+  void Wait(int64_t ms) override {
+    const int64_t until = window_->WallMs() + ms;
+    window_->ReadWaitingSamples(until);
+    SDL_WaitEventTimeout(nullptr, window_->MsUntil(until));
+  }
+
+  // A replayed close leaves the window open on its last picture; the viewer ends the replay.
+  void RequestClose() override {
+    if (closed_) return;
+    closed_ = true;
+    if (events_.Close) Guarded(events_.Close);
+  }
+  bool Closed() const override { return closed_; }
+
+  // The script moves the clock, each tick waiting for its wall time.
+  VirtualClock& Clock() override { return clock_; }
+  void Advance(int64_t ms) override {
+    if (interrupted_) return;
+    scheduler_->AdvanceTo(clock_, clock_.NowMs() + ms, [this](int64_t at) { return Pace(at); });
+  }
+  void SetActive(bool active) override { Deliver({LoopInput::Kind::Focus, active ? 1 : 0}); }
+  void SendKeyDown(int key) override { Deliver({LoopInput::Kind::KeyDown, key}); }
+  void SendKeyUp(int key) override { Deliver({LoopInput::Kind::KeyUp, key}); }
+  void SendChar(char ch) override {
+    Deliver({LoopInput::Kind::Char, static_cast<unsigned char>(ch)});
+  }
+  void SendPadButton(int pad, PadButton button, bool down) override {
+    DeliverKeys(events_, pad_input_.Button(pad, button, down, InBattle()));
+  }
+  void SendPadAxis(int pad, PadAxis axis, int value) override {
+    DeliverKeys(events_, pad_input_.Axis(pad, axis, value));
+  }
+  void SendPadRemoved(int pad) override { DeliverKeys(events_, pad_input_.Removed(pad)); }
+  const std::vector<std::string>& Messages() const override { return messages_; }
+  const std::vector<SoundEvent>& SoundLog() const override { return no_sounds_; }
+  bool Interrupted() const override { return interrupted_; }
+
+ private:
+  // The window's events during a replay: the game hears none of them; Esc and the close box end
+  // the replay.
+  void Input(const LoopInput& input) override {
+    const bool esc = input.What == LoopInput::Kind::KeyDown && input.Value == VK_ESCAPE;
+    if (esc || input.What == LoopInput::Kind::Close) interrupted_ = true;
+  }
+  bool InputDone() const override { return false; }
+
+  // Told to end (SIGTERM, SIGINT), the replay ends as if the viewer had closed it.
+  void HandleEvents() {
+    window_->HandleEventsNow();
+    if (window_->QuitRequested()) interrupted_ = true;
+  }
+
+  // Waits until the wall clock reaches the replay's time `at`, keeping the window alive. A
+  // replay that falls far behind (a slow machine, a message box) goes on from where it is
+  // rather than rushing to catch up. False once the viewer has ended the replay.
+  bool Pace(int64_t at) {
+    window_->Show();
+    constexpr int64_t kMostBehindMs = 250;
+    if (!started_) {
+      started_ = true;
+      wall_at_zero_ = window_->WallMs() - at;
+    }
+    if (window_->WallMs() - (wall_at_zero_ + at) > kMostBehindMs)
+      wall_at_zero_ = window_->WallMs() - at;
+    for (;;) {
+      const int64_t left = wall_at_zero_ + at - window_->WallMs();
+      Wait(std::clamp<int64_t>(left, 0, IdleTurnMs));
+      HandleEvents();
+      if (interrupted_) return false;
+      if (left <= 0) return true;
+    }
+  }
+
+  VirtualClock clock_;
+  PadInput pad_input_;
   std::vector<std::string> messages_;
   std::vector<SoundEvent> no_sounds_;
   bool closed_ = false;
-  // The replay's side.
-  bool shown_ = false;
   bool started_ = false;
   bool interrupted_ = false;
   int64_t wall_at_zero_ = 0;
@@ -827,16 +904,18 @@ bool WantsAcceleratedRenderer(const char* driver_hint, const std::string& dri_di
 }  // namespace detail
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height, WindowMode window) {
-  return std::make_unique<SdlBackend>(width, height, window, LoopMode::Play, nullptr);
+  return std::make_unique<SdlBackend>(width, height, window, detail::PlayDispatch);
 }
 
 std::unique_ptr<Backend> CreateRecordedSdlBackend(int width, int height, LoopObserver& recorder,
                                                   WindowMode window) {
-  return std::make_unique<SdlBackend>(width, height, window, LoopMode::Record, &recorder);
+  return std::make_unique<SdlBackend>(width, height, window, [&recorder](Clock& wall) {
+    return detail::RecordDispatch(wall, recorder);
+  });
 }
 
 std::unique_ptr<DrivenBackend> CreateReplaySdlBackend(int width, int height, WindowMode window) {
-  return std::make_unique<SdlBackend>(width, height, window, LoopMode::Replay, nullptr);
+  return std::make_unique<SdlReplayBackend>(width, height, window);
 }
 
 }  // namespace platform
