@@ -73,6 +73,12 @@ Json Sounds(const platform::DrivenBackend& backend) {
   return out;
 }
 
+Json Rotations() {
+  Json out = Json::object();
+  for (const auto& [name, turn] : SoundRotations()) out[std::string(name)] = turn;
+  return out;
+}
+
 }  // namespace
 
 std::string DumpState(const Names& names, const platform::DrivenBackend& backend) {
@@ -83,6 +89,7 @@ std::string DumpState(const Names& names, const platform::DrivenBackend& backend
   state["sprites"] = Sprites();
   state["lines"] = Lines();
   state["sounds"] = Sounds(backend);
+  state["rotations"] = Rotations();
   state["messages"] = backend.Messages();
   return state.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

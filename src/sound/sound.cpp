@@ -156,6 +156,16 @@ void ResetSound() {
   Requests.clear();
 }
 
+std::vector<std::pair<std::string_view, int>> SoundRotations() {
+  std::vector<std::pair<std::string_view, int>> out;
+  for (const EffectChannels& e : Effects) {
+    if (e.count < 2) continue;
+    const auto it = Rotation.find(e.name);
+    out.emplace_back(e.name, it == Rotation.end() ? 0 : it->second);
+  }
+  return out;
+}
+
 int SoundRequests(std::string_view name) {
   auto it = Requests.find(name);
   return it == Requests.end() ? 0 : it->second;

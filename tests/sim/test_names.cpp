@@ -14,6 +14,7 @@
 #include "replay/dump.h"
 #include "replay/names.h"
 #include "replay/script.h"
+#include "sound/sound.h"
 #include "support/game_fixture.h"
 #include "world/world.h"
 
@@ -154,6 +155,30 @@ TEST_F(SimNamesTest, TheDumpShowsWhatWasSet) {
     }
   }
   EXPECT_EQ(seen, static_cast<int>(wanted.size()));
+}
+
+// The rotation counters are heard (a quick repeat falls on the next channel), so the dump
+// carries them: none before the channels are opened, then each moving as its sound is asked
+// for, by the game's own rule for each name.
+TEST_F(SimNamesTest, TheDumpShowsTheSoundRotations) {
+  auto rotations = [&] {
+    return nlohmann::json::parse(sim::DumpState(names(), Backend()))["rotations"];
+  };
+  ResetSound();  // back to the program's start: no channel opened yet
+  const auto closed = rotations();
+  ASSERT_EQ(closed.size(), 7u);
+  for (const auto& [name, turn] : closed.items()) EXPECT_EQ(turn, 0) << name;
+  Backend().Guarded([] { OpenSoundChannels(); });
+  ASSERT_TRUE(Messages().empty()) << Messages().front();
+  SoundEnabled = true;
+  for (const char* name : {"vystrel1", "vzryven", "vzryven", "almaz", "uluch", "uluch"})
+    PlaySound(name);
+  const auto heard = rotations();
+  EXPECT_EQ(heard["vystrel1"], 2);
+  EXPECT_EQ(heard["vzryven"], 3);
+  EXPECT_EQ(heard["almaz"], 2);
+  EXPECT_EQ(heard["uluch"], 1);
+  EXPECT_EQ(heard["tumbler"], 1);
 }
 
 // What the tests start from: every name of the world back at its start value.
