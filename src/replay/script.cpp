@@ -191,14 +191,36 @@ bool IsRecordedOption(const std::string& name) {
   return name == "AutoPause";
 }
 
+namespace {
+
+// The script's next line from `at` on (without its newline), or empty at the end; a line past
+// LineLimit is an error, said as `refused`.
+std::optional<std::string> NextLine(const std::string& script, std::size_t& at, int number,
+                                    const std::string& script_name, std::string& refused) {
+  if (at >= script.size()) return std::nullopt;
+  std::size_t end = script.find('\n', at);
+  if (end == std::string::npos) end = script.size();
+  const std::size_t from = at;
+  at = end + 1;
+  if (end - from > LineLimit) {
+    refused = script_name + ":" + std::to_string(number) + ": error: a line of at most " +
+              std::to_string(LineLimit) + " bytes is needed";
+    return std::nullopt;
+  }
+  return script.substr(from, end - from);
+}
+
+}  // namespace
+
 // Mended: a recording is data, not a program: a file from anyone is refused whole when one of
 // its lines would write a variable or a file, before the first line runs.
 std::string FirstLineNotOfARecording(const std::string& script_name, const std::string& script) {
-  std::istringstream in(script);
-  int number = 0;
-  for (std::string raw; std::getline(in, raw);) {
-    ++number;
-    const std::string line = Trim(Uncommented(Trim(raw)));
+  std::size_t at = 0;
+  std::string refused;
+  for (int number = 1;; ++number) {
+    const std::optional<std::string> raw = NextLine(script, at, number, script_name, refused);
+    if (!raw) return refused;
+    const std::string line = Trim(Uncommented(Trim(*raw)));
     if (line.empty()) continue;
     const std::string command = line.substr(0, line.find_first_of(" \t"));
     if (!RecordingCommand(command, Words(line.substr(command.size()))))
@@ -206,7 +228,6 @@ std::string FirstLineNotOfARecording(const std::string& script_name, const std::
              "' is not a line of a recording (a developer's script runs with irventa-sim "
              "--trusted)";
   }
-  return {};
 }
 
 Runner::Runner(platform::DrivenBackend& backend, bool realtime, Language language)
@@ -241,14 +262,23 @@ Outcome Runner::Run(const std::string& script_name, const std::string& script, s
       return ScriptError;
     }
   }
-  std::istringstream in(script);
-  for (std::string raw; !backend_.Interrupted() && std::getline(in, raw);) {
+  std::size_t at = 0;
+  while (!backend_.Interrupted()) {
+    std::string refused;
+    const std::optional<std::string> raw =
+        NextLine(script, at, line_number_ + 1, script_name, refused);
+    if (!raw) {
+      if (refused.empty()) break;
+      err << refused << "\n";
+      return ScriptError;
+    }
+    const std::string& raw_line = *raw;
     ++line_number_;
-    line_text_ = Trim(raw);
+    line_text_ = Trim(raw_line);
     const std::string line = Trim(Uncommented(line_text_));
     if (line.empty()) continue;
     const std::string command = line.substr(0, line.find_first_of(" \t"));
-    const std::string rest = Arguments(command, line, raw);
+    const std::string rest = Arguments(command, line, raw_line);
     Outcome outcome = Done;
     const std::string error = Execute(command, rest, err, outcome);
     if (!error.empty()) {

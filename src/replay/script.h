@@ -29,6 +29,8 @@ constexpr int64_t WaitLimitMs = 3'600'000;
 constexpr int64_t TotalWaitLimitMs = 86'400'000;
 // The most characters one type line types, and the longest line of the table a scor line gives.
 constexpr std::size_t TypeLimit = 256;
+// The longest line of a script: a scor line of twenty full texts is under 1.5 KiB.
+constexpr std::size_t LineLimit = 64 * 1024;
 constexpr std::size_t ScorTextLimit = 64;
 // The options of the game a recording sets as its game had them.
 bool IsRecordedOption(const std::string& name);

@@ -99,7 +99,7 @@ said "a file past the cap" "larger than 64 MiB"
 { printf 'seed 1\nscor "'; head -c 5000000 /dev/zero | tr '\0' 'W'; printf '"\n'; } >"$work/long.sim"
 if [ "$limit_memory" = 1 ]; then
   (ulimit -v 600000 && expect_status 2 "a 5 M-letter scor line" "$sim" "$work/long.sim")
-  said "a 5 M-letter scor line" "long.sim:2: error: scor needs"
+  said "a 5 M-letter scor line" "long.sim:2: error: a line of at most 65536 bytes"
   (ulimit -v 600000 && expect_status 2 "a replay of /dev/zero" "$game" --replay /dev/zero)
 fi
 untouched "the refused files"

@@ -128,6 +128,9 @@ TEST_F(HostileValuesTest, ValuesPastTheirRangeAreRefusedWithTheLine) {
       {"kill 9223372036854775808\n", "kill needs all or an enemy number"},
       {"down 1e300\n", "down needs a key"},
       {"type " + std::string(257, 'W') + "\n", "type types at most 256 characters"},
+      {"scor \"" + std::string(65, 'W') + "\"\n", "hostile:1: error: scor needs"},
+      {"scor\n", ""},
+      {"wait 0\n# " + std::string(70000, 'W') + "\n", "hostile:2: error: a line of at most 65536"},
   };
   for (const Case& c : cases) {
     Restart();
