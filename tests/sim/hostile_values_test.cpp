@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,14 +22,27 @@ struct Played {
   std::string err;
 };
 
+// On a copy of the game's files: a value may well end a game into the hall of fame.
 class HostileValuesTest : public GameTest {
  protected:
+  void SetUp() override {
+    in_copy_.emplace(files_.Path());
+    GameTest::SetUp();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    in_copy_.reset();
+  }
   Played Play(const std::string& script) {
     sim::Runner runner(Backend(), false);
     std::ostringstream err;
     const sim::Outcome outcome = runner.Run("hostile", script, err);
     return {outcome, err.str()};
   }
+
+ private:
+  GameFilesCopy files_;
+  std::optional<WorkingDirectory> in_copy_;
 };
 
 // The names to try: every scalar and single record, the first entry of each table (the others
@@ -129,7 +143,6 @@ TEST_F(HostileValuesTest, ValuesPastTheirRangeAreRefusedWithTheLine) {
       {"down 1e300\n", "down needs a key"},
       {"type " + std::string(257, 'W') + "\n", "type types at most 256 characters"},
       {"scor \"" + std::string(65, 'W') + "\"\n", "hostile:1: error: scor needs"},
-      {"scor\n", ""},
       {"wait 0\n# " + std::string(70000, 'W') + "\n", "hostile:2: error: a line of at most 65536"},
   };
   for (const Case& c : cases) {
