@@ -15,6 +15,13 @@ foreach(_entry ${_entries})
   file(WRITE ${_entry} "${_text}")
 endforeach()
 
+# The programs without the compiler's notes, as Debian strips them (CPack strips the rest).
+file(GLOB _programs ${_usr}/games/* ${_staged}/irventa-tools/usr/bin/*)
+foreach(_program ${_programs})
+  execute_process(COMMAND ${CPACK_IRVENTA_STRIP} --remove-section=.comment ${_program}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
 # Two packings of one commit give the same bytes: every staged file and folder takes the time
 # of the commit (SOURCE_DATE_EPOCH, when the packer sets none), never the build's.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -218,13 +218,13 @@ deb)
     has "$depends" $lib || fail "irventa-tools' Depends lacks $lib: $depends"
   done
 
-  # Lintian: no error, no warning, and every program built with Debian's hardening (those tags
-  # are only information; it runs as root here only because the tests do).
+  # Lintian says nothing, down to its information and pedantic notes: among those, that a
+  # program lacks Debian's hardening (it runs as root here only because the tests do).
   for deb in "${debs[@]}"; do
     lintian --fail-on error,warning --display-info --pedantic "$deb" > "$work/lintian.log" 2>&1 ||
       fail "lintian on $(basename "$deb"): $(grep -v 'root privileges' "$work/lintian.log")"
-    ! grep -q ' hardening-' "$work/lintian.log" ||
-      fail "lintian on $(basename "$deb"): $(grep ' hardening-' "$work/lintian.log")"
+    ! grep -q '^[A-Z]: ' "$work/lintian.log" ||
+      fail "lintian on $(basename "$deb"): $(grep '^[A-Z]: ' "$work/lintian.log")"
   done
   rm -rf "$work"
   ;;
