@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
       .AutoPause = options.Options.AutoPause,
   };
   SetLanguage(line.Lang.value_or(options.Options.Lang));
+  platform::SetKeysByPosition(options.Options.KeysByPosition);
   if (!line.Replay.empty()) return Replay(line.Replay, setup);
   if (line.Record.empty()) return Play(setup, nullptr);
   std::unique_ptr<sim::Recorder> recorder;

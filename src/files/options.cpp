@@ -71,10 +71,11 @@ bool Apply(const Setting& s, GameOptions& o) {
     if (v) o.Lang = *v;
     return v.has_value();
   }
-  bool* flag = s.name == "fullscreen"  ? &o.Fullscreen
-               : s.name == "smooth"    ? &o.Smooth
-               : s.name == "autopause" ? &o.AutoPause
-                                       : nullptr;
+  bool* flag = s.name == "fullscreen"         ? &o.Fullscreen
+               : s.name == "smooth"           ? &o.Smooth
+               : s.name == "autopause"        ? &o.AutoPause
+               : s.name == "keys_by_position" ? &o.KeysByPosition
+                                              : nullptr;
   const std::optional<bool> v = Switch(s.value);
   if (flag && v) *flag = *v;
   return flag && v;
@@ -105,6 +106,9 @@ const std::vector<OptionEntry>& OptionEntries() {
       {"smooth", "on | off", "scale the picture smoothly instead of in sharp pixels (default off)"},
       {"autopause", "on | off",
        "leaving the window in a battle pauses the game as \"p\" does; \"p\" goes on (default off)"},
+      {"keys_by_position", "on | off",
+       "\"p\", \"1\", \"2\" and the name's letters follow the key pressed whatever layout is "
+       "active, so \"з\" pauses (default off: letters of another layout are ignored)"},
       {"language", "ru | en", "the words of the game: Russian or English (default ru)"},
   };
   return entries;

@@ -12,10 +12,11 @@
 constexpr const char* OptionsFile = "irventa.cfg";
 
 struct GameOptions {
-  int Scale = 1;            // the window's first size, a whole factor of 642 x 450 (1 .. 6)
-  bool Fullscreen = false;  // start on the whole screen
-  bool Smooth = false;      // scale the picture smoothly instead of in sharp pixels
-  bool AutoPause = false;   // losing the focus in battle pauses as "p" does
+  int Scale = 1;                // the window's first size, a whole factor of 642 x 450 (1 .. 6)
+  bool Fullscreen = false;      // start on the whole screen
+  bool Smooth = false;          // scale the picture smoothly instead of in sharp pixels
+  bool AutoPause = false;       // losing the focus in battle pauses as "p" does
+  bool KeysByPosition = false;  // the keys follow their place, whatever layout is active
   Language Lang = Language::Russian;  // the words of every screen and line
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/gamepad.h"
+#include "platform/keymap.h"
 #include "platform/scaling.h"
 #include "platform/sound_channel.h"
 #include "platform/surface.h"
@@ -100,6 +101,10 @@ class DrivenBackend : public Backend {
   virtual void SendKeyDown(int key) = 0;
   virtual void SendKeyUp(int key) = 0;
   virtual void SendChar(char ch) = 0;
+  // A text typed as the window's text input gives it, each character through SendChar.
+  virtual void SendText(const std::string& utf8) {
+    for (char ch : TypedCharsOfText(utf8.c_str())) SendChar(ch);
+  }
   // A gamepad as SDL would report it (pad: its instance number), through the window's mapping.
   virtual void SendPadButton(int pad, PadButton button, bool down) = 0;
   virtual void SendPadAxis(int pad, PadAxis axis, int value) = 0;

@@ -64,13 +64,49 @@ bool TogglesFullscreen(int32_t sdl_keycode, uint16_t sdl_keymod) {
   return (sdl_keycode == SDLK_RETURN || sdl_keycode == SDLK_KP_ENTER) && (sdl_keymod & KMOD_ALT);
 }
 
+namespace {
+
+bool ByPosition = false;
+
+// The Russian typewriter layout over the Latin keys: the letters а … я (and ё) in the order of
+// their code points, each with the character its key types on the Latin layout.
+constexpr char SmallKeys[] = "f,dult;pbqrkvyjghcnea[wxio]sm'.z";
+constexpr char CapitalKeys[] = "F<DULT:PBQRKVYJGHCNEA{WXIO}SM\">Z";
+static_assert(sizeof(SmallKeys) == 33 && sizeof(CapitalKeys) == 33);
+
+// The Latin key of one Cyrillic code point, or 0.
+char KeyOfLetter(uint32_t cp) {
+  if (cp >= 0x0410 && cp < 0x0430) return CapitalKeys[cp - 0x0410];
+  if (cp >= 0x0430 && cp < 0x0450) return SmallKeys[cp - 0x0430];
+  if (cp == 0x0451) return '`';  // ё
+  if (cp == 0x0401) return '~';  // Ё
+  return 0;
+}
+
+}  // namespace
+
 std::string TypedCharsOfText(const char* utf8) {
   std::string chars;
   if (!utf8) return chars;
-  // Bytes of a multi-byte sequence are all 0x80 or above, so they fall out here whole.
-  for (const char* p = utf8; *p; ++p)
-    if (*p >= 0x20 && *p <= 0x7E) chars += *p;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p) {
+    if (*p >= 0x20 && *p <= 0x7E) chars += static_cast<char>(*p);
+    // Every Cyrillic letter is two bytes, 0xD0 or 0xD1 and a continuation byte; the bytes of
+    // every other sequence are 0x80 or above and fall out here whole.
+    if (ByPosition && (p[0] == 0xD0 || p[0] == 0xD1) && (p[1] & 0xC0) == 0x80) {
+      const uint32_t cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+      if (const char key = KeyOfLetter(cp)) chars += key;
+      ++p;
+    }
+  }
   return chars;
+}
+
+void SetKeysByPosition(bool on) {
+  ByPosition = on;
+}
+
+bool KeysByPosition() {
+  return ByPosition;
 }
 
 }  // namespace platform

@@ -13,7 +13,13 @@ int VirtualKeyOf(int32_t sdl_keycode);
 char TypedCharOfKey(int32_t sdl_keycode);
 // F11, or Enter with either Alt: the window's own fullscreen switch, which the game never sees.
 bool TogglesFullscreen(int32_t sdl_keycode, uint16_t sdl_keymod);
-// The typed characters of one text-input event: its printable ASCII, nothing else.
+// The typed characters of one text-input event: its printable ASCII, nothing else; with keys
+// by position on, a letter of the Russian layout also gives the Latin character of the key it
+// shares ("з" the key p, "и" the key b, "Ж" the key ":"), so the game's keys work whatever
+// layout is active.
 std::string TypedCharsOfText(const char* utf8);
+// Keys by position (irventa.cfg's keys_by_position), off unless the player turns it on.
+void SetKeysByPosition(bool on);
+bool KeysByPosition();
 
 }  // namespace platform

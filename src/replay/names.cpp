@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/cp1251.h"
+#include "platform/keymap.h"
 #include "platform/real_text.h"
 #include "shell/form.h"
 #include "shell/inspect.h"
@@ -250,6 +251,15 @@ std::optional<NameParts> SplitName(const std::string& name) {
 std::optional<Ref> Find(const std::string& name) {
   for (const auto& [n, ref] : AllScalars())
     if (n == name) return ref;
+  // An option of the run that the dump leaves out, so a dump reads as it always has.
+  if (name == "KeysByPosition")
+    return Ref{[] { return Value::Flag(platform::KeysByPosition()); },
+               [](const Value& v) -> std::optional<std::string> {
+                 bool on = platform::KeysByPosition();
+                 std::optional<std::string> wrong = Assign(on, v);
+                 if (!wrong) platform::SetKeysByPosition(on);
+                 return wrong;
+               }};
   const std::optional<NameParts> parts = SplitName(name);
   if (!parts) return std::nullopt;
   const int index = parts->index.value_or(0);

@@ -73,7 +73,7 @@ std::vector<std::string> Words(const std::string& s) {
 // comment.
 std::string Arguments(const std::string& command, const std::string& line, std::string raw) {
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  if (command == "type" || command == "char") {
+  if (command == "type" || command == "char" || command == "text") {
     std::string after = raw.substr(raw.find(command) + command.size());
     if (!after.empty() && (after[0] == ' ' || after[0] == '\t')) after.erase(0, 1);
     return command == "char" ? Trim(after) : after;
@@ -354,12 +354,13 @@ std::string Runner::Execute(const std::string& command, const std::string& rest,
                             Outcome& outcome) {
   using Handler = std::string (Runner::*)(const Args&);
   static const std::vector<std::pair<std::string, Handler>> commands = {
-      {"wait", &Runner::DoWait},     {"down", &Runner::DoKey},  {"up", &Runner::DoKey},
-      {"press", &Runner::DoKey},     {"char", &Runner::DoChar}, {"type", &Runner::DoType},
-      {"focus", &Runner::DoFocus},   {"set", &Runner::DoSet},   {"newgame", &Runner::DoNewGame},
-      {"kill", &Runner::DoKill},     {"shot", &Runner::DoShot}, {"dump", &Runner::DoDump},
-      {"expect", &Runner::DoExpect}, {"seed", &Runner::DoSeed}, {"busy", &Runner::DoBusy},
-      {"close", &Runner::DoClose},   {"scor", &Runner::DoScor}, {"pad", &Runner::DoPad},
+      {"wait", &Runner::DoWait},       {"down", &Runner::DoKey},      {"up", &Runner::DoKey},
+      {"press", &Runner::DoKey},       {"char", &Runner::DoChar},     {"type", &Runner::DoType},
+      {"text", &Runner::DoText},       {"focus", &Runner::DoFocus},   {"set", &Runner::DoSet},
+      {"newgame", &Runner::DoNewGame}, {"kill", &Runner::DoKill},     {"shot", &Runner::DoShot},
+      {"dump", &Runner::DoDump},       {"expect", &Runner::DoExpect}, {"seed", &Runner::DoSeed},
+      {"busy", &Runner::DoBusy},       {"close", &Runner::DoClose},   {"scor", &Runner::DoScor},
+      {"pad", &Runner::DoPad},
   };
   if (language_ == Language::Recording && !RecordingCommand(command, Words(rest)))
     return "'" + command + "' is not a line of a recording";
@@ -457,6 +458,16 @@ std::string Runner::DoType(const Args& a) {
   if (a.rest.size() > TypeLimit)
     return "type types at most " + std::to_string(TypeLimit) + " characters a line";
   for (char ch : a.rest) backend_.SendChar(ch);
+  return {};
+}
+
+// Typed as the window's text input delivers it: letters of another layout are dropped, or
+// follow their keys with keys by position on.
+std::string Runner::DoText(const Args& a) {
+  if (a.rest.empty()) return "text needs a text";
+  if (a.rest.size() > TypeLimit)
+    return "text types at most " + std::to_string(TypeLimit) + " bytes a line";
+  backend_.SendText(a.rest);
   return {};
 }
 

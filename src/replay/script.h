@@ -80,6 +80,7 @@ class Runner {
   std::string DoKey(const Args& a);
   std::string DoChar(const Args& a);
   std::string DoType(const Args& a);
+  std::string DoText(const Args& a);
   std::string DoFocus(const Args& a);
   std::string DoPad(const Args& a);
   std::string DoSet(const Args& a);

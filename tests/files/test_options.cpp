@@ -44,6 +44,7 @@ TEST_P(OptionsText, EveryLineIsTakenOrSaidWhyNot) {
   EXPECT_EQ(parsed.Options.Fullscreen, c.options.Fullscreen);
   EXPECT_EQ(parsed.Options.Smooth, c.options.Smooth);
   EXPECT_EQ(parsed.Options.AutoPause, c.options.AutoPause);
+  EXPECT_EQ(parsed.Options.KeysByPosition, c.options.KeysByPosition);
   EXPECT_EQ(parsed.Options.Lang, c.options.Lang);
   ASSERT_EQ(parsed.Problems.size(), c.problems.size());
   for (size_t i = 0; i < c.problems.size(); ++i)
@@ -52,43 +53,45 @@ TEST_P(OptionsText, EveryLineIsTakenOrSaidWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OptionsText,
-    ::testing::Values(OptionsCase{"Empty", "", {}, {}},
-                      OptionsCase{"Every",
-                                  "scale = 3\nfullscreen = on\nsmooth = yes\nautopause = true\n",
-                                  {3, true, true, true},
-                                  {}},
-                      OptionsCase{"CommentsBlanksAndCrLf",
-                                  "# mine\r\n\r\n  scale=2  \r\nautopause =1",
-                                  {2, false, false, true},
-                                  {}},
-                      OptionsCase{"LastLineWins",
-                                  "scale = 2\nscale = 4\nsmooth = on\nsmooth = off\n",
-                                  {4, false, false, false},
-                                  {}},
-                      OptionsCase{"NotNameValue",
-                                  "scale 2\nautopause = on\n",
-                                  {1, false, false, true},
-                                  {"line 1: \"scale 2\" is not"}},
-                      OptionsCase{"NoName", "= on\n", {}, {"line 1"}},
-                      OptionsCase{"Unknown",
-                                  "fullscreen = on\nvolume = 7\n",
-                                  {1, true, false, false},
-                                  {"line 2: unknown option \"volume\""}},
-                      OptionsCase{"ScaleOutOfRange",
-                                  "scale = 7\nscale = 0\nscale = two\nscale = 22\n",
-                                  {},
-                                  {"line 1: scale takes 1 .. 6, not \"7\"; the default", "line 2",
-                                   "line 3", "line 4"}},
-                      OptionsCase{"BadSwitch",
-                                  "autopause = maybe\nfullscreen = ON\n",
-                                  {},
-                                  {"autopause takes on | off", "fullscreen takes"}},
-                      OptionsCase{"English", "language = en\n", {.Lang = Language::English}, {}},
-                      OptionsCase{"UnknownLanguage",
-                                  "language = en\nlanguage = de\nlanguage = EN\n",
-                                  {.Lang = Language::English},
-                                  {"line 2: language takes ru | en, not \"de\"", "line 3"}},
-                      OptionsCase{"Binary", std::string("\x01\xff\0scale", 8), {}, {"line 1"}}));
+    ::testing::Values(
+        OptionsCase{"Empty", "", {}, {}},
+        OptionsCase{"Every",
+                    "scale = 3\nfullscreen = on\nsmooth = yes\nautopause = true\n",
+                    {3, true, true, true},
+                    {}},
+        OptionsCase{"CommentsBlanksAndCrLf",
+                    "# mine\r\n\r\n  scale=2  \r\nautopause =1",
+                    {2, false, false, true},
+                    {}},
+        OptionsCase{"LastLineWins",
+                    "scale = 2\nscale = 4\nsmooth = on\nsmooth = off\n",
+                    {4, false, false, false},
+                    {}},
+        OptionsCase{"NotNameValue",
+                    "scale 2\nautopause = on\n",
+                    {1, false, false, true},
+                    {"line 1: \"scale 2\" is not"}},
+        OptionsCase{"NoName", "= on\n", {}, {"line 1"}},
+        OptionsCase{"Unknown",
+                    "fullscreen = on\nvolume = 7\n",
+                    {1, true, false, false},
+                    {"line 2: unknown option \"volume\""}},
+        OptionsCase{
+            "ScaleOutOfRange",
+            "scale = 7\nscale = 0\nscale = two\nscale = 22\n",
+            {},
+            {"line 1: scale takes 1 .. 6, not \"7\"; the default", "line 2", "line 3", "line 4"}},
+        OptionsCase{"BadSwitch",
+                    "autopause = maybe\nfullscreen = ON\n",
+                    {},
+                    {"autopause takes on | off", "fullscreen takes"}},
+        OptionsCase{"KeysByPosition", "keys_by_position = on\n", {.KeysByPosition = true}, {}},
+        OptionsCase{"English", "language = en\n", {.Lang = Language::English}, {}},
+        OptionsCase{"UnknownLanguage",
+                    "language = en\nlanguage = de\nlanguage = EN\n",
+                    {.Lang = Language::English},
+                    {"line 2: language takes ru | en, not \"de\"", "line 3"}},
+        OptionsCase{"Binary", std::string("\x01\xff\0scale", 8), {}, {"line 1"}}));
 
 class OptionsFileTest : public ::testing::Test {
  protected:

@@ -68,5 +68,30 @@ TEST(KeyMapTest, TextInputTypesPrintableAsciiOnly) {
   EXPECT_EQ(TypedCharsOfText(nullptr), "");
 }
 
+// With keys by position on, the Russian layout's letters give the Latin keys they stand on;
+// every other character is as before, and a cut sequence gives nothing.
+TEST(KeyMapTest, KeysByPositionGiveTheLatinKeyOfARussianLetter) {
+  struct Case {
+    const char* text;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"з", "p"},
+      {"З", "P"},
+      {"йцукенгшщзхъ", "qwertyuiop[]"},
+      {"фывапролджэ", "asdfghjkl;'"},
+      {"ячсмитьбю", "zxcvbnm,."},
+      {"ЖЭБЮХЪ", ":\"<>{}"},
+      {"ёЁ", "`~"},
+      {"p1 2", "p1 2"},
+      {"é\xD0", ""},
+      {"\xD0\x01", ""},
+  };
+  SetKeysByPosition(true);
+  for (const Case& k : cases) EXPECT_EQ(TypedCharsOfText(k.text), k.typed) << k.text;
+  SetKeysByPosition(false);
+  EXPECT_EQ(TypedCharsOfText("зp"), "p");
+}
+
 }  // namespace
 }  // namespace platform
