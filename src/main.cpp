@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/session_bus.h"
 #include "files/options.h"
+#include "menus/leave_question.h"
 #include "platform/backend.h"
 #include "platform/cp1251.h"
 #include "platform/error.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
   };
   SetLanguage(line.Lang.value_or(options.Options.Lang));
   platform::SetKeysByPosition(options.Options.KeysByPosition);
+  SetAskBeforeLeaving(options.Options.AskBeforeEsc);
   if (!line.Replay.empty()) return Replay(line.Replay, setup);
   if (line.Record.empty()) return Play(setup, nullptr);
   std::unique_ptr<sim::Recorder> recorder;

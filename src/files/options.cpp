@@ -75,6 +75,7 @@ bool Apply(const Setting& s, GameOptions& o) {
                : s.name == "smooth"           ? &o.Smooth
                : s.name == "autopause"        ? &o.AutoPause
                : s.name == "keys_by_position" ? &o.KeysByPosition
+               : s.name == "ask_before_esc"   ? &o.AskBeforeEsc
                                               : nullptr;
   const std::optional<bool> v = Switch(s.value);
   if (flag && v) *flag = *v;
@@ -109,6 +110,9 @@ const std::vector<OptionEntry>& OptionEntries() {
       {"keys_by_position", "on | off",
        "\"p\", \"1\", \"2\" and the name's letters follow the key pressed whatever layout is "
        "active, so \"з\" pauses (default off: letters of another layout are ignored)"},
+      {"ask_before_esc", "on | off",
+       "Esc in a battle asks first: Enter or Esc again leaves, any other key goes back "
+       "(default off)"},
       {"language", "ru | en", "the words of the game: Russian or English (default ru)"},
   };
   return entries;

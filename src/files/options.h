@@ -17,6 +17,7 @@ struct GameOptions {
   bool Smooth = false;          // scale the picture smoothly instead of in sharp pixels
   bool AutoPause = false;       // losing the focus in battle pauses as "p" does
   bool KeysByPosition = false;  // the keys follow their place, whatever layout is active
+  bool AskBeforeEsc = false;    // Esc in a battle asks before it leaves for the menu
   Language Lang = Language::Russian;  // the words of every screen and line
 };
 

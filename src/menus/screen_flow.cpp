@@ -2,6 +2,7 @@
 
 #include "combat/weapons.h"
 #include "files/hall_of_fame.h"
+#include "menus/leave_question.h"
 #include "menus/shop.h"
 #include "missions/debriefing.h"
 #include "missions/new_game.h"
@@ -109,6 +110,7 @@ void EnterPressed(bool& handled) {
 void EscPressed() {
   if (GameState == Menu) Window->Close();
   // Once the return banner is up the mission is won and cannot be walked away from.
+  if (GameState == Battle && !ReturnBanner.Active && AskToLeave()) return;
   if ((GameState == Battle && !ReturnBanner.Active) || GameState == GameOver ||
       GameState == InfoScreen) {
     BackToMenu();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 
+#include "menus/leave_question.h"
 #include "platform/cp1251.h"
 #include "platform/keymap.h"
 #include "platform/real_text.h"
@@ -251,7 +252,20 @@ std::optional<NameParts> SplitName(const std::string& name) {
 std::optional<Ref> Find(const std::string& name) {
   for (const auto& [n, ref] : AllScalars())
     if (n == name) return ref;
-  // An option of the run that the dump leaves out, so a dump reads as it always has.
+  // Options of the run and the question before leaving, which the dump leaves out, so a dump
+  // reads as it always has.
+  if (name == "AskBeforeEsc")
+    return Ref{[] { return Value::Flag(AskBeforeLeaving()); },
+               [](const Value& v) -> std::optional<std::string> {
+                 bool on = AskBeforeLeaving();
+                 std::optional<std::string> wrong = Assign(on, v);
+                 if (!wrong) SetAskBeforeLeaving(on);
+                 return wrong;
+               }};
+  if (name == "LeaveQuestion")
+    return Ref{
+        [] { return Value::Flag(LeaveQuestionAsked()); },
+        [](const Value&) -> std::optional<std::string> { return "LeaveQuestion is read only"; }};
   if (name == "KeysByPosition")
     return Ref{[] { return Value::Flag(platform::KeysByPosition()); },
                [](const Value& v) -> std::optional<std::string> {

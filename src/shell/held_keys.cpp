@@ -1,3 +1,4 @@
+#include "menus/leave_question.h"
 #include "missions/enemy_fire.h"
 #include "platform/keys.h"
 #include "presentation/text.h"
@@ -46,6 +47,9 @@ void MoveCursors(int step) {
 
 // Every auto-repeated key-down counts as a fresh press.
 void TForm1::FormKeyDown(int key) {
+  // A key that types nothing answers the question before leaving a battle with "back".
+  if (LeaveQuestionAsked() && key != VK_RETURN && key != VK_ESCAPE && key != VK_BACK)
+    AnswerLeaveQuestion(false);
   switch (key) {
     case VK_CONTROL:
       HeavyFireHeld = true;
