@@ -18,6 +18,7 @@ work=$(mktemp -d)
 xvfb_pid=
 game_pid=
 source "$(dirname "$0")/../scripts/own-xvfb.sh"
+source "$(dirname "$0")/battle_keys.sh"
 cleanup() {
   stop_started
   rm -rf "$work"
@@ -31,23 +32,8 @@ export SDL_AUDIODRIVER=disk
 game_pid=$!
 win=$(timeout 15 xdotool search --sync --class irventa | head -n 1)
 xdotool windowfocus --sync "$win"
-sleep 3  # the title tune
-xdotool key p Return
-sleep 1
-xdotool keydown space
-for ((t = 0; t < seconds; t += 2)); do
-  xdotool keydown Left
-  sleep 0.7
-  xdotool keyup Left keydown Right
-  sleep 0.7
-  xdotool keyup Right
-  case $((t % 8)) in
-    0) xdotool key 1 ;;
-    4) xdotool key 2 ;;
-  esac
-  sleep 0.6
-done
-xdotool keyup space key Escape
+fight_battle "$seconds"
+xdotool key Escape
 sleep 0.5
 xdotool key Escape
 wait "$game_pid" || true

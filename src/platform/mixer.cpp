@@ -97,13 +97,13 @@ void Mixer::Cut(Voice& voice) {
   if (!voice.Mixing()) return;
   const size_t left = voice.samples->size() - voice.progress.mixed;
   AddFade(voice.fade, voice.samples->data() + voice.progress.mixed,
-          static_cast<int>(std::min<size_t>(left, kFadeSamples)), effects_volume_);
+          static_cast<int>(std::min<size_t>(left, kFadeSamples)), voice.level);
 }
 
 void Mixer::CutTune() {
   if (!tune_ || !tune_playing_ || tune_paused_ || tune_ended_) return;
   std::array<int16_t, kFadeSamples> end;
-  AddFade(tune_fade_, end.data(), tune_->Read(end.data(), kFadeSamples), music_volume_);
+  AddFade(tune_fade_, end.data(), tune_->Read(end.data(), kFadeSamples), tune_level_);
 }
 
 void Mixer::Start(int voice, std::shared_ptr<const MixSamples> samples) {
@@ -184,7 +184,7 @@ void Mixer::MixTune(int count) {
   for (int done = 0; tune_playing_ && !tune_paused_ && !tune_ended_ && done < count;) {
     const int want = std::min(count - done, static_cast<int>(piece.size()));
     const int got = tune_->Read(piece.data(), want);
-    MixInto(sum_.data() + done, piece.data(), static_cast<size_t>(got), music_volume_);
+    MixInto(sum_.data() + done, piece.data(), static_cast<size_t>(got), tune_level_);
     done += got;
     tune_progress_.mixed += static_cast<uint64_t>(got);
     if (got < want) tune_ended_ = true;
@@ -212,7 +212,7 @@ void Mixer::Mix(int16_t* out, int count, int64_t now) {
     if (!v.Mixing()) continue;
     const size_t n = std::min(static_cast<size_t>(count),
                               static_cast<size_t>(v.samples->size() - v.progress.mixed));
-    MixInto(sum_.data(), v.samples->data() + v.progress.mixed, n, effects_volume_);
+    MixInto(sum_.data(), v.samples->data() + v.progress.mixed, n, v.level);
     v.progress.mixed += n;
   }
   MixFades(count);

@@ -22,7 +22,12 @@ namespace {
 constexpr int kRate = Mixer::kRate;
 constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 1;
-constexpr Uint16 kDeviceSamples = 1024;
+// The device's block: 17 ms. A sound asked for waits for the next block, half a block on the
+// average (8.7 ms, where 23 ms blocks made it 11.6); a smaller block still (512, 256 samples)
+// missed its turn on a busy machine, the mixing thread coming back up to 13 ms late
+// (docs/performance.md). Not a power of two: a device that wants one gets it, and SDL keeps
+// the mix's blocks as they are.
+constexpr Uint16 kDeviceSamples = 768;
 
 // The steady clock the mixer judges what has been heard by.
 int64_t Now() {

@@ -64,10 +64,15 @@ class Mixer {
     std::array<int32_t, kFadeSamples> sum{};
     int at = 0, count = 0;
   };
+  // The level a sound plays at, of 128: half, for headroom. A volume setting would set each
+  // channel's level (the tune's, and the voice's of the channel that holds the tune when it is
+  // short enough to be read whole) and the mix scales every sound of it by that level.
+  static constexpr int kLevel = 64;
   struct Voice {
     std::shared_ptr<const MixSamples> samples;
     Progress progress;
     bool playing = false, paused = false;
+    int level = kLevel;
     Fade fade;
     bool Mixing() const { return playing && !paused && progress.mixed < samples->size(); }
   };
@@ -83,9 +88,7 @@ class Mixer {
   bool tune_playing_ = false, tune_paused_ = false, tune_ended_ = false;
   Progress tune_progress_;
   Fade tune_fade_;
-  // The levels of the music and of the effects, of 128: half, for headroom. A volume setting
-  // would set these; the mix scales every sound of a group by its level.
-  int music_volume_ = 64, effects_volume_ = 64;
+  int tune_level_ = kLevel;
   int64_t block_time_ = 0;      // when the latest block was mixed
   std::vector<int32_t> sum_;    // the block's sum, wide enough for every sound at full scale
   std::vector<int16_t> piece_;  // the tune's samples as they are read
