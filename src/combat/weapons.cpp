@@ -15,7 +15,7 @@ namespace {
 constexpr double MissileSpeed = 5;
 constexpr double MissilePull = 0.3;
 
-void FireShell() {
+void FireGun() {
   int i = FirstFreeEntry(PlayerShells, ShellLimit);
   if (i == 0) return;
   PlaySound(Gun.Sound);
@@ -173,7 +173,7 @@ void AutoFire() {
     if (PlayerShells[i].Active) ++ActiveShellCount;
   if (ActiveShellCount < ShellLimit && Ship.ShellCount > 0 &&
       GameClock - Ship.LastShotTime > Ship.FireInterval)
-    FireShell();
+    FireGun();
 }
 
 void LaunchFreeMissiles() {

@@ -95,8 +95,8 @@ void FollowShot(spr& s, const Projectile& shot) {
 
 // An effect that stays where it was made and plays its frames until its entry ends; a banner
 // whose counter runs on past its last picture starts its pictures again every `cycle`.
-void PlayEffect(spr& s, const ImageList& list, std::string_view prefix, const Effect& effect,
-                int32_t cycle = 0) {
+void AnimateEffect(spr& s, const ImageList& list, std::string_view prefix, const Effect& effect,
+                   int32_t cycle = 0) {
   Show(s, list, prefix, cycle ? effect.Frame % cycle : effect.Frame);
   EndWhen(s, !effect.Active);
 }
@@ -120,7 +120,7 @@ void MoveMissile(spr& s, Projectile& m) {
   EndWhen(s, !m.Active || GameState != Battle);
 }
 
-void MoveTorpedo(spr& s) {
+void FollowTorpedo(spr& s) {
   Follow(s, Torpedo.X, Torpedo.Y);
   // The torpedo's flame flickers: any of its four pictures, drawn anew each frame.
   Show(s, List(DXImageList2), "torpeda", Random(4) + 1);
@@ -148,7 +148,7 @@ void MoveStar(spr& s, const Star& star) {
   EndWhen(s, !star.Active || !StateIs({Battle, GameOver, ReturnToBase}));
 }
 
-void MoveShip(spr& s) {
+void FollowShip(spr& s) {
   Follow(s, Ship.X, Ship.Y);
   Show(s, List(DXImageList1), "flyer1");
   // The ship leaves as the arrival animation begins, while the game is still returning.
@@ -179,7 +179,7 @@ struct KindRow {
 
 // What each kind does in every frame. Kinds are compared exactly, letter case included.
 const KindRow KindRows[] = {
-    {"fl", MoveShip},
+    {"fl", FollowShip},
     {"en", [](spr& s) { MoveEnemy(s, Enemies[s.TableIndex]); }},
     {"sn", [](spr& s) { FollowShot(s, PlayerShells[s.TableIndex]); }},
     {"sne", [](spr& s) { FollowShot(s, EnemyShells[s.TableIndex]); }},
@@ -199,21 +199,23 @@ const KindRow KindRows[] = {
        EndWhen(s, GameState != Menu);
      }},
     {"vzryven",
-     [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryv", EnemyExplosions[s.TableIndex]); }},
+     [](spr& s) { AnimateEffect(s, List(DXImageList2), "vzryv", EnemyExplosions[s.TableIndex]); }},
     {"vzryvf",
      [](spr& s) {
        // The wreck follows the ship's current place, not the place stored with the explosion.
        Follow(s, Ship.X, Ship.Y);
-       PlayEffect(s, List(DXImageList2), "vzryvf", ShipExplosion);
+       AnimateEffect(s, List(DXImageList2), "vzryvf", ShipExplosion);
      }},
     {"vzryvsn",
-     [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryvs", ShellExplosions[s.TableIndex]); }},
+     [](spr& s) { AnimateEffect(s, List(DXImageList2), "vzryvs", ShellExplosions[s.TableIndex]); }},
     {"vzryvr",
-     [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryvr", MissileExplosions[s.TableIndex]); }},
-    {"vzryvt", [](spr& s) { PlayEffect(s, List(DXImageList2), "vzryvt", TorpedoExplosion); }},
+     [](spr& s) {
+       AnimateEffect(s, List(DXImageList2), "vzryvr", MissileExplosions[s.TableIndex]);
+     }},
+    {"vzryvt", [](spr& s) { AnimateEffect(s, List(DXImageList2), "vzryvt", TorpedoExplosion); }},
     {"almaz", [](spr& s) { MoveDiamond(s, Diamonds[s.TableIndex]); }},
     {"raketa", [](spr& s) { MoveMissile(s, Missiles[s.TableIndex]); }},
-    {"torpeda", MoveTorpedo},
+    {"torpeda", FollowTorpedo},
     {"vnim",
      [](spr& s) {
        Show(s, List(DXImageList2), "vnimanie", AlertBanner.Frame % 14);
@@ -224,8 +226,8 @@ const KindRow KindRows[] = {
        Show(s, List(DXImageList2), "pause", PauseBanner.Frame);
        EndWhen(s, !PauseBanner.Active || GameState != Battle);
      }},
-    {"vozvr1", [](spr& s) { PlayEffect(s, List(DXImageList4), "vozvr", ReturnBanner, 15); }},
-    {"vozvr2", [](spr& s) { PlayEffect(s, List(DXImageList4), "vozvrat", ArrivalBanner); }},
+    {"vozvr1", [](spr& s) { AnimateEffect(s, List(DXImageList4), "vozvr", ReturnBanner, 15); }},
+    {"vozvr2", [](spr& s) { AnimateEffect(s, List(DXImageList4), "vozvrat", ArrivalBanner); }},
     {"baza1", StayOn<AtBase>},
     {"men2",
      [](spr& s) {
@@ -243,7 +245,7 @@ const KindRow KindRows[] = {
     {"otstr", StayOn<Dismissed>},
     {"mission", StayOn<InfoScreen>},
     {"bonus1",
-     [](spr& s) { PlayEffect(s, List(DXImageList7), "bonus1_", Bonuses[s.TableIndex], 6); }},
+     [](spr& s) { AnimateEffect(s, List(DXImageList7), "bonus1_", Bonuses[s.TableIndex], 6); }},
     // The menu shows the table as an information screen, a finished game as its own screen.
     {"slava1",
      [](spr& s) {

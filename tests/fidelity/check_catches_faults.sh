@@ -57,5 +57,32 @@ fresh_copy
 sed -i 's|// Mended: right on the ship|// Kept: right on the ship|' "$scratch/src/missions/enemy_movement.cpp"
 expect_fault "a marker of the other kind" 'a // Kept: marker in `SteerAtShip`'
 
+# The player's gun given the enemies' FireShell's name again, and the enemies' mend moved into
+# it: the bare name in the bullet no longer says which, and named by its file the bullet finds
+# its function without the marker, while the marker stands in a namesake no bullet names.
+namesake_with_the_mend() {
+  sed -i 's|FireGun()|FireShell()|; s|^void FireShell() {|&\n  // Mended: moved here from the enemies'"'"' FireShell.|' \
+    "$scratch/src/combat/weapons.cpp"
+  sed -i 's|  if (b == 0) return;  // Mended: a full table makes nothing|  if (b == 0) return;|' \
+    "$scratch/src/missions/enemy_fire.cpp"
+}
+fresh_copy
+namesake_with_the_mend
+expect_fault "a bullet naming a function two files define" \
+  'docs/FIDELITY.md:[0-9]+: `FireShell` is a function of combat/weapons.cpp and of missions/enemy_fire.cpp'
+
+fresh_copy
+namesake_with_the_mend
+sed -i 's|In `FireShell`, `FireFan`|In `missions/enemy_fire.cpp:FireShell`, `FireFan`|' "$scratch/docs/FIDELITY.md"
+expect_fault "a marker moved to a namesake in another file" \
+  'src/combat/weapons.cpp:[0-9]+: a // Mended: marker in `FireShell` of combat/weapons.cpp'
+expect_fault "the function named by its file left without its marker" \
+  '`missions/enemy_fire.cpp:FireShell` \(src/missions/enemy_fire.cpp:[0-9]+\) carries no // Mended'
+
+fresh_copy
+sed -i 's|In `AgeBanners`\.|In `TForm1::AgeBanners`.|' "$scratch/docs/FIDELITY.md"
+expect_fault "a bullet qualifying a function by a class it is not in" \
+  '`TForm1::AgeBanners` is no function'
+
 rm -rf "$scratch"
 [ $failures -eq 0 ]
