@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/session_bus.h"
+#include "files/hall_of_fame.h"
 #include "files/options.h"
 #include "menus/leave_question.h"
 #include "platform/backend.h"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
   platform::SetKeysByPosition(options.Options.KeysByPosition);
   SetAskBeforeLeaving(options.Options.AskBeforeEsc);
   if (!line.Replay.empty()) return Replay(line.Replay, setup);
+  RemoveInterruptedWrites();
   if (line.Record.empty()) return Play(setup, nullptr);
   std::unique_ptr<sim::Recorder> recorder;
   try {

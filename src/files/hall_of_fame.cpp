@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/options.h"
 #include "platform/cp1251.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -184,6 +185,12 @@ void ReplaceHallOfFame(const std::string& text) {
   auto file = ReadingHallOfFame(
       [] { return std::make_unique<platform::SharedFile>(platform::PlayerPath(HallOfFameFile)); });
   WriteHallOfFame(*file, table);
+}
+
+void RemoveInterruptedWrites() {
+  if (platform::HeldPlayerFile(HallOfFameFile)) return;  // a run that writes nothing
+  platform::RemoveInterruptedRewrites(platform::PlayerPath(HallOfFameFile), HallOfFameLimit);
+  platform::RemoveInterruptedRewrites(platform::PlayerPath(OptionsFile), OptionsLimit);
 }
 
 void ShowHallOfFame() {

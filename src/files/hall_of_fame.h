@@ -10,6 +10,10 @@ std::optional<std::string> HallOfFameText();
 // its recorded game found): into "scor", or into memory in a run that holds its files.
 void ReplaceHallOfFame(const std::string& text);
 
+// At start-up: the temporary files that rewrites of "scor" and "irventa.cfg" cut short by a kill
+// left behind, removed while no other copy of the game is rewriting them.
+void RemoveInterruptedWrites();
+
 void ShowHallOfFame();
 void UpdateHallOfFame();
 void AskPlayerName();

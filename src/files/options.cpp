@@ -48,8 +48,6 @@ std::optional<int> Scale(std::string_view v) {
   return v[0] - '0';
 }
 
-// Options are a few short lines; anything much larger is no options file and is not read.
-constexpr std::size_t OptionsLimit = 4 * 1024;
 // A damaged file is said line by line only for its first few lines.
 constexpr std::size_t ProblemsShown = 5;
 

@@ -3,6 +3,7 @@
 // line, `#` starts a comment. The file is written only when the player changes an option in
 // the game (F11 remembers the fullscreen), never at start-up; without it every option has the
 // game's first value, so a player who never sets one plays exactly the game as it always was.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "presentation/text.h"
 
 constexpr const char* OptionsFile = "irventa.cfg";
+// Options are a few short lines; a larger file is no options file and is not read.
+constexpr std::size_t OptionsLimit = 4 * 1024;
 
 struct GameOptions {
   int Scale = 1;                // the window's first size, a whole factor of 642 x 450 (1 .. 6)

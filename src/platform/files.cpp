@@ -1,10 +1,12 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -239,6 +241,61 @@ bool SharedFile::Replace(const std::string& bytes) {
     close(dir);
   }
   return true;
+}
+
+namespace {
+
+// The six letters and digits mkostemp puts after the file's name and a dot. A player's own
+// "scor.backup" or "scor.before" (letters alone) is not taken for one.
+bool TemporaryName(const std::string& name, const std::string& base) {
+  if (name.size() != base.size() + 7 || name.compare(0, base.size() + 1, base + ".") != 0)
+    return false;
+  bool marked = false;
+  for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    marked = marked || std::isdigit(static_cast<unsigned char>(c)) ||
+             std::isupper(static_cast<unsigned char>(c));
+  }
+  return marked;
+}
+
+// The lock on the file that `path` names now, if no one holds it; -1 otherwise.
+int LockAtOnce(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat held, named;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+      stat(path.c_str(), &named) == 0 && SameFile(held, named))
+    return fd;
+  close(fd);
+  return -1;
+}
+
+}  // namespace
+
+// Mended: every kill during a rewrite left its temporary file behind for good.
+void RemoveInterruptedRewrites(const std::string& path, std::size_t limit) {
+  const int lock = LockAtOnce(path);
+  if (lock < 0) return;
+  char* real = realpath(path.c_str(), nullptr);
+  const std::string target = real ? real : path;
+  std::free(real);
+  const std::string dir = DirectoryOf(target);
+  const std::string base = target.substr(target.rfind('/') + 1);
+  if (DIR* entries = opendir(dir.c_str())) {
+    while (const dirent* entry = readdir(entries)) {
+      const std::string name = entry->d_name;
+      struct stat status;
+      const std::string temp = dir + "/" + name;
+      if (TemporaryName(name, base) && lstat(temp.c_str(), &status) == 0 &&
+          S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1 &&
+          static_cast<std::size_t>(status.st_size) <= limit)
+        unlink(temp.c_str());
+    }
+    closedir(entries);
+  }
+  close(lock);
 }
 
 }  // namespace platform

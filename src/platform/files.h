@@ -63,4 +63,11 @@ class SharedFile {
   int fd_ = -1;
 };
 
+// Removes the temporary files that rewrites of `path` cut short by a kill left beside the file
+// behind it ("scor.Ab3xYz"): regular files of this player, no larger than `limit`, named as
+// SharedFile::Replace names them. Only while the lock on `path` can be had at once: a copy of
+// the game writing a temporary holds it from before the temporary is made until after it is
+// renamed, so one being written is never removed. Nothing is said about what cannot be removed.
+void RemoveInterruptedRewrites(const std::string& path, std::size_t limit);
+
 }  // namespace platform

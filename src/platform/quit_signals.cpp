@@ -50,10 +50,15 @@ std::vector<pid_t> ChildrenOf(pid_t thread) {
 
 }  // namespace
 
+// Mended: the terminal's hang-up ends the game as SIGTERM does, where it killed it without
+// FormClose and without the recording's last second; a broken pipe (a closed terminal or
+// reader of the game's messages) is no reason to end it at all, and the write just fails.
 QuitSignals::QuitSignals() {
   sigemptyset(&signals_);
   sigaddset(&signals_, SIGTERM);
   sigaddset(&signals_, SIGINT);
+  sigaddset(&signals_, SIGHUP);
+  previous_pipe_ = std::signal(SIGPIPE, SIG_IGN);
   pthread_sigmask(SIG_BLOCK, &signals_, &previous_mask_);
   if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
   watcher_ = std::thread([this] { Watch(); });
@@ -67,6 +72,7 @@ QuitSignals::~QuitSignals() {
     for (int fd : wake_)
       if (fd >= 0) close(fd);
   pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+  std::signal(SIGPIPE, previous_pipe_);
 }
 
 void QuitSignals::DrainWake() {

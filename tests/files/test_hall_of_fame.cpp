@@ -1,9 +1,11 @@
 // The ten best scores in "scor": the insertion, the name entry, and the file going wrong.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "files/hall_of_fame.h"
 #include "menus/scor_dir.h"
 #include "platform/cp1251.h"
+#include "platform/files.h"
 #include "platform/game_dirs.h"
 #include "presentation/sprite.h"
 #include "presentation/text.h"
@@ -531,6 +534,58 @@ TEST_F(HallOfFameTest, TwoCopiesWritingAtOnceKeepBothEntries) {
     ASSERT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3)
         << "a new table was left behind";
   }
+}
+
+// What a kill during a rewrite leaves behind: a copy of the game that held the lock, made its new
+// table and died before the rename.
+// (Its name is given, so that it surely holds a digit, as all but one in two hundred do.)
+void DieWhileWriting(const char* file, const char* temp_suffix) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    platform::SharedFile held(file);
+    const std::string temp = std::string(file) + "." + temp_suffix;
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 || write(fd, "half", 4) != 4) _exit(3);
+    raise(SIGKILL);
+  }
+  EXPECT_EQ(ExitStatus(pid), 128 + SIGKILL);
+}
+
+std::vector<std::string> Entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// At start-up the temporaries of rewrites cut short are removed, and nothing else: not the
+// player's own "scor.backup", a link, a folder or a large file, and not the temporary of a
+// copy of the game that is writing now (it holds the lock).
+TEST_F(HallOfFameTest, TheStartUpRemovesOnlyTheTemporariesOfRewritesCutShort) {
+  std::ofstream("irventa.cfg") << "scale = 2\n";
+  DieWhileWriting("scor", "k1LLed");
+  DieWhileWriting("scor", "9ZAsdf");
+  DieWhileWriting("irventa.cfg", "x0x0x0");
+  const std::vector<std::string> kept = Entries();
+  for (const char* mine : {"scor.backup", "scor.Q1w2e", "scor.Q1w2e3x", "xscor.Q1w2e3"})
+    std::ofstream(mine) << "mine\n";
+  fs::create_symlink("scor", "scor.L1nk3d");
+  fs::create_directory("scor.D1rect");
+  std::ofstream("scor.B1gger") << std::string(70000, 'x');
+  const std::vector<std::string> others = Entries();
+  ASSERT_EQ(others.size(), kept.size() + 7);
+  {
+    // Another copy writing: its temporary is not touched.
+    platform::SharedFile writing("scor");
+    RemoveInterruptedWrites();
+    EXPECT_EQ(Entries().size(), others.size() - 1) << "irventa.cfg's temporary is removed";
+  }
+  RemoveInterruptedWrites();
+  std::vector<std::string> expected = {"irventa.cfg", "pics",        "scor",        "scor.B1gger",
+                                       "scor.D1rect", "scor.L1nk3d", "scor.Q1w2e",  "scor.Q1w2e3x",
+                                       "scor.backup", "sounds",      "xscor.Q1w2e3"};
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(ScorDir::Lines(), StartingScor());
 }
 
 // The table behind a link is rewritten, and the link stays a link. A table with a second name

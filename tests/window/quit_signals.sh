@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real binary is told to end (SIGTERM, SIGINT): it closes as the window's close does, within
-# a second or two, also while an error box stands open, and leaves no box behind.
+# The real binary is told to end (SIGTERM, SIGINT, SIGHUP): it closes as the window's close does,
+# within a second or two, also while an error box stands open, and leaves no box behind; a
+# SIGPIPE does not end it.
 # Usage: quit_signals.sh IRVENTA_BINARY RUN_DIR
 set -euo pipefail
 game=$1
@@ -81,3 +82,22 @@ ends_within 5 || fail "SIGINT did not end the game in a battle"
 [ "$status" -eq 0 ] || fail "the game ended with status $status after SIGINT"
 cmp -s "$work/battle/scor" "$rundir/scor" || fail "the hall of fame changed"
 echo "ok: SIGINT in a battle"
+
+# 3. SIGPIPE is no reason to end; SIGHUP (the terminal gone) ends the game as SIGTERM does, and
+# a recording gets its last lines.
+mkdir "$work/hangup"
+copy_run_files "$rundir" "$work/hangup"
+(cd "$work/hangup" && SDL_AUDIODRIVER=dummy exec "$game" --record game.sim >"$work/game.log" 2>&1) &
+game_pid=$!
+win=$(timeout 15 xdotool search --sync --class irventa | head -n 1) || fail "no window appeared"
+xdotool windowfocus --sync "$win"
+sleep 1
+kill -PIPE "$game_pid"
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "SIGPIPE ended the game"
+kill -HUP "$game_pid"
+ends_within 5 || fail "SIGHUP did not end the game"
+[ "$status" -eq 0 ] || fail "the game ended with status $status after SIGHUP"
+grep -q '^expect GameState == 1' "$work/hangup/game.sim" ||
+  fail "the recording has not its last lines: $(tail -3 "$work/hangup/game.sim")"
+echo "ok: SIGPIPE ignored, SIGHUP ends the game and its recording"

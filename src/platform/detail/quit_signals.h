@@ -1,5 +1,6 @@
 #pragma once
-// Internal to the platform library: SIGTERM and SIGINT as a request to close the window.
+// Internal to the platform library: SIGTERM, SIGINT and SIGHUP as a request to close the window;
+// SIGPIPE ignored while the window lives.
 #include <SDL.h>
 
 #include <atomic>
@@ -9,7 +10,7 @@
 
 namespace platform::detail {
 
-// From its creation the two signals are blocked in this thread and in every thread made after
+// From its creation the three signals are blocked in this thread and in every thread made after
 // it (SDL's own included); one watching thread takes them. It only notes the request and wakes
 // whoever waits: the event loop (an SDL_QUIT event) and an error box being shown (its pipe).
 // The window then closes the ordinary way, FormClose and all, between two handlers, so nothing
@@ -36,6 +37,7 @@ class QuitSignals {
 
   sigset_t signals_;
   sigset_t previous_mask_;
+  void (*previous_pipe_)(int) = SIG_DFL;
   std::atomic<bool> requested_{false};
   std::atomic<bool> stopping_{false};
   int wake_[2] = {-1, -1};  // the watcher and the box's thread write here, the waiter reads
