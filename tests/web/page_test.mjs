@@ -2,7 +2,7 @@
 // timers, the player's files kept in the browser, an error box in the page.
 //   node page_test.mjs WEB_FOLDER SIM RUN_DIR WORK_DIR [CHROMIUM]
 import { execFileSync, spawnSync } from 'node:child_process';
-import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { Browser, serve, sleep } from './browser.mjs';
@@ -85,6 +85,18 @@ try {
     await sleep(300);
     check(await page.eval(`document.getElementById('ask').textContent`) === 'Нажмите любую клавишу' &&
           await page.eval('irventaPage.frames') === 0, 'before the first key the page asks for one and draws nothing');
+    // The sounds the page made from the scores are the desktop build's, byte for byte.
+    await page.until('irventaPage.soundCount >= 0 && irventaPage.sounds >= irventaPage.soundCount', 30000);
+    const hash = (bytes) => { let h = 0x811c9dc5; for (const b of bytes) h = Math.imul(h ^ b, 0x01000193) >>> 0; return h; };
+    const made = await page.eval(`(() => { const out = {};
+      for (const n of FS.readdir('/irventa/sounds')) if (n.endsWith('.wav')) {
+        let h = 0x811c9dc5; for (const b of FS.readFile('/irventa/sounds/' + n)) h = Math.imul(h ^ b, 0x01000193) >>> 0;
+        out[n] = h; }
+      return out; })()`);
+    const desktop = readdirSync(join(runDir, 'sounds')).filter((n) => n.endsWith('.wav'));
+    const unequal = desktop.filter((n) => made[n] !== hash(readFileSync(join(runDir, 'sounds', n))));
+    check(desktop.length === 28 && Object.keys(made).length === desktop.length && unequal.length === 0,
+          `the page makes the desktop's ${desktop.length} sounds byte for byte${unequal.length ? ' (not: ' + unequal.join(' ') + ')' : ''}`);
     await page.key('Enter');
     await page.until('irventaPage.frames > 0');
     await sleep(500);
