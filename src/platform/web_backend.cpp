@@ -124,6 +124,12 @@ class Page : public WebBackend {
     while (more && clock_.NowMs() < until) Guarded([&] { more = audio_->ReadWaitingSamples(); });
   }
 
+  bool InputWaiting() override {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT) == SDL_TRUE ||
+           SDL_HasEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERDEVICEREMOVED) == SDL_TRUE;
+  }
+
   void FullscreenChanged(bool on) override {
     if (events_.Fullscreen) Guarded([&] { events_.Fullscreen(on); });
   }

@@ -13,6 +13,8 @@ class WebBackend : public Backend {
  public:
   // The page's fullscreen changed (F11 and Alt+Enter ask the page for it in their key handler).
   virtual void FullscreenChanged(bool on) = 0;
+  // Keys or characters wait to be handled by the next turn.
+  virtual bool InputWaiting() = 0;
   // An error box is up in the page; the game waits until its OK is pressed.
   virtual bool ShowingError() const = 0;
   virtual void ErrorDismissed() = 0;

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/game_dirs.h"
 #include "platform/web_backend.h"
+#include "world/world.h"
 
 namespace {
 
@@ -26,25 +27,43 @@ struct Page {
   std::unique_ptr<app::Application> game;
   platform::WallClock clock;
   bool armed = false;
+  bool locking = false;  // a turn waits for the lock across tabs
 };
 Page* ThePage = nullptr;
 
 void Step(void*);
 
 void Arm(int64_t ms) {
-  if (ThePage->armed || ThePage->backend->ShowingError() || ThePage->game->Over()) return;
+  if (ThePage->armed || ThePage->locking || ThePage->backend->ShowingError() ||
+      ThePage->game->Over())
+    return;
   ThePage->armed = true;
   emscripten_async_call(Step, nullptr, static_cast<int>(ms));
 }
 
 // One turn; the samples of waiting sounds are read in the time left before the next.
-void Step(void*) {
-  ThePage->armed = false;
+void RunTurn() {
   const std::optional<int64_t> next = ThePage->game->Turn();
   if (!next) return;
   const int64_t start = ThePage->clock.NowMs();
   ThePage->backend->Wait(*next);
   Arm(std::max<int64_t>(0, *next - (ThePage->clock.NowMs() - start)));
+}
+
+// Input outside a battle may store the hall of fame or an option: such a turn runs under the
+// lock across the game's tabs, once the player's files are read again (page.js).
+void Step(void*) {
+  ThePage->armed = false;
+  if (EM_ASM_INT({ return Module.irventaStore.busy() ? 1 : 0; })) {
+    Arm(1);
+    return;
+  }
+  if (GameState != Battle && ThePage->backend->InputWaiting()) {
+    ThePage->locking = true;
+    EM_ASM({ Module.irventaStore.lockThen(function() { Module._irventa_locked_turn(); }); });
+    return;
+  }
+  RunTurn();
 }
 
 void Report(const std::string& what) {
@@ -75,6 +94,12 @@ EMSCRIPTEN_KEEPALIVE void irventa_start() {
   Arm(0);
 }
 
+EMSCRIPTEN_KEEPALIVE void irventa_locked_turn() {
+  ThePage->locking = false;
+  RunTurn();
+  EM_ASM({ Module.irventaStore.unlock(); });
+}
+
 // The page's OK under an error box.
 EMSCRIPTEN_KEEPALIVE void irventa_error_dismissed() {
   if (!ThePage) return;
@@ -82,8 +107,15 @@ EMSCRIPTEN_KEEPALIVE void irventa_error_dismissed() {
   Arm(0);
 }
 
-EMSCRIPTEN_KEEPALIVE void irventa_fullscreen(int on) {
+// Written into irventa.cfg, under the lock as any store.
+EMSCRIPTEN_KEEPALIVE void irventa_fullscreen_locked(int on) {
   if (ThePage) ThePage->backend->FullscreenChanged(on != 0);
+  EM_ASM({ Module.irventaStore.unlock(); });
+}
+EMSCRIPTEN_KEEPALIVE void irventa_fullscreen(int on) {
+  if (!ThePage) return;
+  EM_ASM({ Module.irventaStore.lockThen(function() { Module._irventa_fullscreen_locked($0); }); },
+         on);
 }
 
 // The ticks a timer of the window has fired, or -1: how the page's rates are measured.
@@ -92,6 +124,11 @@ EMSCRIPTEN_KEEPALIVE double irventa_timer_ticks(const char* name) {
   for (const platform::Timer* timer : ThePage->backend->Timers().Timers())
     if (timer->Name() == name) return static_cast<double>(timer->TickCount());
   return -1;
+}
+
+// The screen (GameState), plus 100 while the name prompt is open: where the page's test is.
+EMSCRIPTEN_KEEPALIVE int irventa_game_state() {
+  return GameState + (NameEntryActive ? 100 : 0);
 }
 
 }  // extern "C"

@@ -106,6 +106,8 @@ export class Browser {
     await page.send('Log.enable');
     await page.send('Page.enable');
     await page.send('Network.enable');
+    // Every tab counts as the active window, as a player's window in front would.
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
     return page;
   }
 

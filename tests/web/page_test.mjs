@@ -51,11 +51,14 @@ function differing(a, b) {
 }
 
 // The sim's run of a script in a copy of the run directory: its shots and what it reported.
-function simRun(name, script, prepare = () => {}) {
+// `again` plays on in the directory a run before left.
+function simRun(name, script, prepare = () => {}, again = false) {
   const dir = join(work, name);
-  rmSync(dir, { recursive: true, force: true });
-  mkdirSync(dir, { recursive: true });
-  for (const part of ['pics', 'sounds', 'tovek.cfg', 'scor']) cpSync(join(runDir, part), join(dir, part), { recursive: true });
+  if (!again) {
+    rmSync(dir, { recursive: true, force: true });
+    mkdirSync(dir, { recursive: true });
+    for (const part of ['pics', 'sounds', 'tovek.cfg', 'scor']) cpSync(join(runDir, part), join(dir, part), { recursive: true });
+  }
   prepare(dir);
   writeFileSync(join(dir, 'script.sim'), script);
   const run = spawnSync(sim, ['--trusted', '--seed', '1', '--workdir', dir, join(dir, 'script.sim')], { encoding: 'utf8' });
@@ -147,6 +150,63 @@ try {
     check(box.shown && box.ok === 'OK' && expected.includes(box.text),
           `a damaged image list shows the game's own text in the page (${JSON.stringify(box.text)}, the sim: ${JSON.stringify(expected)})`);
     await page.send('Page.close');
+  }
+
+  // The hall of fame: a score stored in one page load is there after a reload, and two tabs
+  // storing a score each keep both. Every score enters a table of -1s.
+  {
+    const low = 'a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n' + '-1\n'.repeat(10);
+    const game = (name) => 'down Enter\nchar Enter\nup Enter\nwait 1000\ndown F2\nwait 3000\nup F2\nwait 3000\n' +
+      `down Enter\nchar Enter\nup Enter\nwait 1000\ntype ${name}\ndown Enter\nchar Enter\nup Enter\nwait 1000\n`;
+    const withLow = (dir) => writeFileSync(join(dir, 'scor'), low);
+    const one = simRun('hall-one', 'wait 400\n' + game('abc'), withLow);
+    const oneTable = readFileSync(join(one.dir, 'scor'));
+    // Each tab is a game of its own, which asks for its player's name: three runs of the sim.
+    const both = simRun('hall-both', 'wait 400\n' + game('abc'), withLow);
+    for (const name of ['def', 'ghi']) simRun('hall-both', 'wait 400\n' + game(name), () => {}, true);
+    const bothTable = readFileSync(join(both.dir, 'scor'));
+    const stored = (page) => page.eval(`btoa(String.fromCharCode.apply(null, FS.readFile('/player/irventa/scor')))`)
+      .then((b) => Buffer.from(b, 'base64'));
+    // Plays a game to its end at once (F2 held) and types the name into the hall of fame.
+    async function storeScore(page, name) {
+      await page.key('Enter');
+      await page.until(`Module.ccall('irventa_game_state', 'number', [], []) === 2`);
+      await page.key('F2', 'down');
+      await page.until(`Module.ccall('irventa_game_state', 'number', [], []) === 3`, 10000);
+      await page.key('F2', 'up');
+      await sleep(1000);
+      await page.key('Enter');
+      await page.until(`Module.ccall('irventa_game_state', 'number', [], []) === 104`);
+      for (const ch of name) await page.key(ch);
+      await page.key('Enter');
+      await page.until(`Module.ccall('irventa_game_state', 'number', [], []) === 4`);
+      await sleep(300);
+    }
+    const first = await started(browser, server.url, `FS.writeFile('/player/irventa/scor', ${JSON.stringify(low)})`);
+    await storeScore(first, 'abc');
+    await first.send('Page.close');
+    const again = await browser.newPage();
+    await again.goto(server.url);
+    await again.until('irventaPage.loaded');
+    const kept = await stored(again);
+    check(kept.equals(oneTable), `a score stored is in the hall of fame after a reload, as the sim stores it`);
+    await again.send('Page.close');
+
+    // Two tabs open at once, each storing a score after the other had read the table.
+    const tabA = await started(browser, server.url);
+    const tabB = await started(browser, server.url);
+    await storeScore(tabA, 'def');
+    await storeScore(tabB, 'ghi');
+    await sleep(500);
+    await tabA.send('Page.close');
+    await tabB.send('Page.close');
+    const last = await browser.newPage();
+    await last.goto(server.url);
+    await last.until('irventaPage.loaded');
+    const table = await stored(last);
+    check(table.equals(bothTable), `two tabs storing a score each keep both (${JSON.stringify(table.toString('latin1').split('\n').slice(0, 4))})`);
+    check([first, again, tabA, tabB, last].every((p) => p.errors.length === 0), 'the console shows no error in any tab');
+    await last.send('Page.close');
   }
 } finally {
   await browser.close();
