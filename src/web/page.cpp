@@ -126,6 +126,11 @@ EMSCRIPTEN_KEEPALIVE double irventa_timer_ticks(const char* name) {
   return -1;
 }
 
+// Where the ship stands across the field: what the page's test compares with the sim.
+EMSCRIPTEN_KEEPALIVE double irventa_ship_x() {
+  return Ship.X;
+}
+
 // The screen (GameState), plus 100 while the name prompt is open: where the page's test is.
 EMSCRIPTEN_KEEPALIVE int irventa_game_state() {
   return GameState + (NameEntryActive ? 100 : 0);

@@ -133,6 +133,22 @@ try {
     const logic = (t1[0] - t0[0]) / seconds, frames = (t1[1] - t0[1]) / seconds;
     check(Math.abs(logic - 1000 / 15) < 2.5, `the logic timer ticks ${logic.toFixed(2)}/s (66.67)`);
     check(Math.abs(frames - 50) < 2.5, `the frame timer ticks ${frames.toFixed(2)}/s (50)`);
+
+    // Right held for some logic ticks moves the ship where the sim puts it for as many (the
+    // key reaches the game between two ticks, so one tick more or less).
+    const shipX = () => page.eval(`Module.ccall('irventa_ship_x', 'number', [], [])`);
+    const before = await ticks(page, 'Timer1');
+    await page.key('ArrowRight', 'down');
+    await sleep(600);
+    await page.key('ArrowRight', 'up');
+    const held = (await ticks(page, 'Timer1')) - before;
+    await sleep(1500);
+    const x = await shipX();
+    const simX = [held - 1, held, held + 1].map((n) => {
+      const run = simRun(`right-${n}`, `wait 400\ndown Enter\nchar Enter\nup Enter\nwait 3500\ndown Right\nwait ${n * 15}\nup Right\nwait 1500\ndump ship.json\n`);
+      return JSON.parse(readFileSync(join(run.dir, 'ship.json'), 'utf8'))['Ship.X'];
+    });
+    check(simX.includes(x), `Right held ${held} ticks moves the ship to ${x}, where the sim puts it (${simX.join(', ')})`);
     check(page.errors.length === 0, `the console shows no error${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
     await page.send('Page.close');
   }
