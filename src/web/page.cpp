@@ -10,8 +10,10 @@
 
 #include "app/application.h"
 #include "files/options.h"
+#include "menus/leave_question.h"
 #include "platform/clock.h"
 #include "platform/game_dirs.h"
+#include "platform/keymap.h"
 #include "platform/web_backend.h"
 #include "world/world.h"
 
@@ -144,7 +146,12 @@ int main() {
   const platform::DirsQuery query{
       .WorkDir = "/", .ShareDir = kDataDir, .XdgDataHome = kPlayerBase, .Home = "/home/web_user"};
   platform::UseGameDirs(platform::FindGameDirs(query, platform::BuiltInStartingFiles()));
-  for (const std::string& problem : ReadOptions().Problems) Report(problem);
+  // irventa.cfg's keys as on the desktop; the page carries the Russian pictures only, so it
+  // plays in Russian whatever the file's language says.
+  const ParsedOptions options = ReadOptions();
+  for (const std::string& problem : options.Problems) Report(problem);
+  platform::SetKeysByPosition(options.Options.KeysByPosition);
+  SetAskBeforeLeaving(options.Options.AskBeforeEsc);
   EM_ASM({ irventaPage.ready(); });
   return 0;
 }
