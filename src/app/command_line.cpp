@@ -123,6 +123,6 @@ std::string HelpText() {
       "\nA gamepad (plugged in at any time):\n";
   for (const platform::PadMapping& m : platform::PadMappings())
     text += "  " + Column(m.Name, 6) + m.Does + "\n";
-  text += "  Every screen but the name in the hall of fame works with the pad alone.\n";
+  text += "  Every screen works with the pad alone, the name in the hall of fame too.\n";
   return text;
 }

@@ -235,7 +235,37 @@ void UpdateHallOfFame() {
   }
 }
 
+namespace {
+
+// The letter picker of a pad: the place in the alphabet of the letter shown under the cursor,
+// or -1 before the first pick.
+int PickedLetter = -1;
+
+// The letters a pad picks from, in the glyphs' order.
+std::string_view PickerAlphabet() {
+  if (CurrentLanguage() == Language::English) return "abcdefghijklmnopqrstuvwxyz";
+  return "абвгдежзиклмнопрстуфхцчшщыьюя"_cp;
+}
+
+bool LetterFits() {
+  return PlayerName.size() + 2 <= static_cast<std::size_t>(LettersThatFit(NameLineX));
+}
+
+void RedrawNamePrompt() {
+  TextGeneration += 1;
+  ReleaseOldLetters();
+  DrawTextLine(NameLineX, 0, Text(LineText::NamePrompt));
+  DrawTextLine(NameLineX, 50, PlayerName + std::string(Text(LineText::NameCursor)));
+  // The picked letter stands under the cursor, where it goes when taken.
+  if (PickedLetter >= 0)
+    DrawTextLine(NameLineX + 15 * static_cast<int32_t>(PlayerName.size()), 80,
+                 PickerAlphabet().substr(static_cast<std::size_t>(PickedLetter), 1));
+}
+
+}  // namespace
+
 void AskPlayerName() {
+  PickedLetter = -1;
   NameEntryActive = true;
   StopBattleTimers();
   DrawTextLine(NameLineX, 0, Text(LineText::NamePromptFirst));
@@ -247,18 +277,27 @@ void AskPlayerName() {
 // the one prompt on screen.
 void NameEntryKey(char key) {
   if (std::string_view letter = LetterOfKey(key); !letter.empty()) {
-    if (PlayerName.size() + letter.size() + 1 <=
-        static_cast<std::size_t>(LettersThatFit(NameLineX)))
-      PlayerName += letter;
+    if (LetterFits()) PlayerName += letter;
   } else if (key == platform::BackspaceKey) {
     if (!PlayerName.empty()) PlayerName.pop_back();
   } else if (key == platform::EnterKey) {
     FinishName();
   }
-  if (NameEntryActive) {
-    TextGeneration += 1;
-    ReleaseOldLetters();
-    DrawTextLine(NameLineX, 0, Text(LineText::NamePrompt));
-    DrawTextLine(NameLineX, 50, PlayerName + std::string(Text(LineText::NameCursor)));
-  }
+  if (NameEntryActive) RedrawNamePrompt();
+}
+
+void NameEntryPick(int step) {
+  if (!NameEntryActive) return;
+  const int count = static_cast<int>(PickerAlphabet().size());
+  if (PickedLetter < 0)
+    PickedLetter = step > 0 ? 0 : count - 1;
+  else
+    PickedLetter = (PickedLetter + step + count) % count;
+  RedrawNamePrompt();
+}
+
+void NameEntryTake() {
+  if (!NameEntryActive || PickedLetter < 0) return;
+  if (LetterFits()) PlayerName += PickerAlphabet()[static_cast<std::size_t>(PickedLetter)];
+  RedrawNamePrompt();
 }

@@ -19,3 +19,7 @@ void UpdateHallOfFame();
 void AskPlayerName();
 // A typed character while the name prompt is open.
 void NameEntryKey(char key);
+// The letter picker of a pad in the name prompt: the letter before (-1) or after (+1) the one
+// shown under the cursor, and taking it; a pad's delete is Backspace to NameEntryKey.
+void NameEntryPick(int step);
+void NameEntryTake();

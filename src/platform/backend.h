@@ -36,6 +36,8 @@ struct WindowEvents {
   std::function<void(bool fullscreen)> Fullscreen;
   // Whether a battle is being fought: a gamepad's Start is "p" then, Enter otherwise.
   std::function<bool()> InBattle;
+  // Whether the name prompt is asking: a gamepad picks letters then.
+  std::function<bool()> InNameEntry;
 };
 
 class Backend {

@@ -31,22 +31,31 @@ bool SameName(std::string_view a, std::string_view b) {
 const std::vector<PadMapping>& PadMappings() {
   constexpr PadKey left{VK_LEFT, 0}, right{VK_RIGHT, 0}, up{VK_UP, 0}, down{VK_DOWN, 0};
   constexpr PadKey space{VK_SPACE, ' '}, ctrl{VK_CONTROL, 0}, esc{VK_ESCAPE, EscKey};
+  constexpr PadKey enter{VK_RETURN, EnterKey};
+  constexpr PadKey prev{VK_PICK_PREV, 0}, next{VK_PICK_NEXT, 0}, take{VK_PICK_TAKE, 0},
+      drop{VK_PICK_DROP, 0};
   static const std::vector<PadMapping> mappings = {
-      {PadButton::DpadLeft, "Left", left, left, "Left (the left stick too)"},
-      {PadButton::DpadRight, "Right", right, right, "Right (the left stick too)"},
-      {PadButton::DpadUp, "Up", up, up, "Up (the left stick too)"},
-      {PadButton::DpadDown, "Down", down, down, "Down (the left stick too)"},
-      {PadButton::A, "A", space, space, "Space: fire"},
-      {PadButton::B, "B", ctrl, ctrl, "Ctrl: launch the heavy weapon"},
-      {PadButton::X, "X", ctrl, ctrl, "Ctrl: launch the heavy weapon"},
-      {PadButton::LeftShoulder, "LB", up, up, "Up: choose the missiles"},
-      {PadButton::RightShoulder, "RB", down, down, "Down: choose the torpedo"},
+      {PadButton::DpadLeft, "Left", left, left, drop,
+       "Left (the left stick too); in the name prompt: delete the last letter"},
+      {PadButton::DpadRight, "Right", right, right, take,
+       "Right (the left stick too); in the name prompt: take the letter"},
+      {PadButton::DpadUp, "Up", up, up, prev,
+       "Up (the left stick too); in the name prompt: the letter before"},
+      {PadButton::DpadDown, "Down", down, down, next,
+       "Down (the left stick too); in the name prompt: the letter after"},
+      {PadButton::A, "A", space, space, take, "Space: fire; in the name prompt: take the letter"},
+      {PadButton::B, "B", ctrl, ctrl, drop,
+       "Ctrl: launch the heavy weapon; in the name prompt: delete the last letter"},
+      {PadButton::X, "X", ctrl, ctrl, ctrl, "Ctrl: launch the heavy weapon"},
+      {PadButton::LeftShoulder, "LB", up, up, up, "Up: choose the missiles"},
+      {PadButton::RightShoulder, "RB", down, down, down, "Down: choose the torpedo"},
       {PadButton::Start,
        "Start",
-       {VK_RETURN, EnterKey},
+       enter,
        {0, 'p'},
-       "Enter; in a battle \"p\": pause"},
-      {PadButton::Back, "Back", esc, esc, "Esc"},
+       enter,
+       "Enter; in a battle \"p\": pause; in the name prompt: store the name"},
+      {PadButton::Back, "Back", esc, esc, esc, "Esc"},
   };
   return mappings;
 }
@@ -76,7 +85,8 @@ void PadInput::Release(int pad, int source, std::vector<KeyEvent>& out) {
   if (key.Key && --holders_[key.Key] == 0) out.push_back({KeyEvent::Up, key.Key});
 }
 
-std::vector<KeyEvent> PadInput::Button(int pad, PadButton button, bool down, bool in_battle) {
+std::vector<KeyEvent> PadInput::Button(int pad, PadButton button, bool down, bool in_battle,
+                                       bool in_name_entry) {
   std::vector<KeyEvent> out;
   const int source = static_cast<int>(button);
   if (!down) {
@@ -86,7 +96,8 @@ std::vector<KeyEvent> PadInput::Button(int pad, PadButton button, bool down, boo
   // The key a press stands for is fixed at the press: Start pressed in a battle that ends
   // before it is let go still lets go of what it pressed.
   for (const PadMapping& m : PadMappings())
-    if (m.Button == button) Press(pad, source, in_battle ? m.InBattle : m.Keys, out);
+    if (m.Button == button)
+      Press(pad, source, in_battle ? m.InBattle : in_name_entry ? m.InNameEntry : m.Keys, out);
   return out;
 }
 

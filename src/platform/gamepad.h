@@ -43,10 +43,11 @@ struct PadKey {
 
 struct PadMapping {
   PadButton Button;
-  const char* Name;  // as the README, --help and the sim scripts name it
-  PadKey Keys;       // outside a battle
-  PadKey InBattle;   // while a battle is fought
-  const char* Does;  // for the player
+  const char* Name;    // as the README, --help and the sim scripts name it
+  PadKey Keys;         // outside a battle
+  PadKey InBattle;     // while a battle is fought
+  PadKey InNameEntry;  // while the name prompt asks: the letter picker
+  const char* Does;    // for the player
 };
 
 // Every button the game uses; the others send nothing.
@@ -66,7 +67,8 @@ struct KeyEvent {
 // D-pad held together, or two pads, never leave a key down nor send it down twice.
 class PadInput {
  public:
-  std::vector<KeyEvent> Button(int pad, PadButton button, bool down, bool in_battle);
+  std::vector<KeyEvent> Button(int pad, PadButton button, bool down, bool in_battle,
+                               bool in_name_entry = false);
   std::vector<KeyEvent> Axis(int pad, PadAxis axis, int value);
   // A pad unplugged: every key it held goes up.
   std::vector<KeyEvent> Removed(int pad);

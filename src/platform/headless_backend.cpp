@@ -136,7 +136,8 @@ class Headless : public HeadlessBackend {
   }
   void SendPadButton(int pad, PadButton button, bool down) override {
     const bool in_battle = events_.InBattle && events_.InBattle();
-    DeliverKeys(events_, pads_.Button(pad, button, down, in_battle));
+    const bool in_name_entry = events_.InNameEntry && events_.InNameEntry();
+    DeliverKeys(events_, pads_.Button(pad, button, down, in_battle, in_name_entry));
   }
   void SendPadAxis(int pad, PadAxis axis, int value) override {
     DeliverKeys(events_, pads_.Axis(pad, axis, value));

@@ -18,6 +18,12 @@ enum VirtualKey : int {
   VK_F4 = 115,
   VK_F5 = 116,
   VK_F6 = 117,
+  // The letter picker of the name prompt, which only a gamepad sends: the letter before, the
+  // letter after, take it, drop the last one.
+  VK_PICK_PREV = 200,
+  VK_PICK_NEXT = 201,
+  VK_PICK_TAKE = 202,
+  VK_PICK_DROP = 203,
 };
 
 // The typed characters the game reads besides the printable ones.

@@ -319,6 +319,7 @@ bool FirstOfTheReplay(std::vector<std::string>& errors, const std::string& utf8)
 struct WindowSink {
   std::function<void(const LoopInput&)> Input;  // a key, a character, the focus, the close
   std::function<bool()> InBattle;               // a pad's Start is "p" in a battle
+  std::function<bool()> InNameEntry;            // a pad picks letters in the name prompt
   std::function<void(bool)> Fullscreen;         // the window went to the whole screen or back
   std::function<bool()> Done;                   // nothing more is read (the window has closed)
   std::function<void(const std::function<void()>&)> Guarded;  // the backend's error report
@@ -560,7 +561,8 @@ class SdlWindow {
       case SDL_CONTROLLERBUTTONUP:
         if (event.cbutton.button < PadButtonCount)
           Pad(pad_input_.Button(event.cbutton.which, static_cast<PadButton>(event.cbutton.button),
-                                event.type == SDL_CONTROLLERBUTTONDOWN, sink_.InBattle()));
+                                event.type == SDL_CONTROLLERBUTTONDOWN, sink_.InBattle(),
+                                sink_.InNameEntry()));
         break;
       case SDL_CONTROLLERAXISMOTION:
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
@@ -680,6 +682,7 @@ class OverWindow : public Interface {
         WindowSink{
             .Input = [this](const LoopInput& input) { Input(input); },
             .InBattle = [this] { return InBattle(); },
+            .InNameEntry = [this] { return InNameEntry(); },
             .Fullscreen =
                 [this](bool on) {
                   if (events_.Fullscreen) this->Guarded([&] { events_.Fullscreen(on); });
@@ -718,6 +721,7 @@ class OverWindow : public Interface {
     }
   }
   bool InBattle() const { return events_.InBattle && events_.InBattle(); }
+  bool InNameEntry() const { return events_.InNameEntry && events_.InNameEntry(); }
 
   // The window goes before the scheduler's clock it may hold.
   std::unique_ptr<SdlWindow> window_;
@@ -832,7 +836,7 @@ class SdlReplayBackend final : public OverWindow<DrivenBackend> {
     Deliver({LoopInput::Kind::Char, static_cast<unsigned char>(ch)});
   }
   void SendPadButton(int pad, PadButton button, bool down) override {
-    DeliverKeys(events_, pad_input_.Button(pad, button, down, InBattle()));
+    DeliverKeys(events_, pad_input_.Button(pad, button, down, InBattle(), InNameEntry()));
   }
   void SendPadAxis(int pad, PadAxis axis, int value) override {
     DeliverKeys(events_, pad_input_.Axis(pad, axis, value));

@@ -83,14 +83,25 @@ std::string Arguments(const std::string& command, const std::string& line, std::
 
 const std::vector<std::pair<std::string, int>>& KeyNames() {
   static const std::vector<std::pair<std::string, int>> keys = {
-      {"Left", platform::VK_LEFT},     {"Right", platform::VK_RIGHT},
-      {"Up", platform::VK_UP},         {"Down", platform::VK_DOWN},
-      {"Space", platform::VK_SPACE},   {"Ctrl", platform::VK_CONTROL},
-      {"F1", platform::VK_F1},         {"F2", platform::VK_F2},
-      {"F3", platform::VK_F3},         {"F4", platform::VK_F4},
-      {"F5", platform::VK_F5},         {"F6", platform::VK_F6},
-      {"Enter", platform::VK_RETURN},  {"Esc", platform::VK_ESCAPE},
-      {"Backspace", platform::VK_BACK}};
+      {"Left", platform::VK_LEFT},
+      {"Right", platform::VK_RIGHT},
+      {"Up", platform::VK_UP},
+      {"Down", platform::VK_DOWN},
+      {"Space", platform::VK_SPACE},
+      {"Ctrl", platform::VK_CONTROL},
+      {"F1", platform::VK_F1},
+      {"F2", platform::VK_F2},
+      {"F3", platform::VK_F3},
+      {"F4", platform::VK_F4},
+      {"F5", platform::VK_F5},
+      {"F6", platform::VK_F6},
+      {"Enter", platform::VK_RETURN},
+      {"Esc", platform::VK_ESCAPE},
+      {"Backspace", platform::VK_BACK},
+      {"PickPrev", platform::VK_PICK_PREV},
+      {"PickNext", platform::VK_PICK_NEXT},
+      {"PickTake", platform::VK_PICK_TAKE},
+      {"PickDrop", platform::VK_PICK_DROP}};
   return keys;
 }
 

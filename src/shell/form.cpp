@@ -50,6 +50,7 @@ TForm1::TForm1(platform::Backend& backend)
       // The next run starts as this one was left; the file is written only now.
       .Fullscreen = [](bool on) { SaveOption("fullscreen", on ? "on" : "off"); },
       .InBattle = [] { return GameState == Battle; },
+      .InNameEntry = [] { return NameEntryActive; },
   });
 }
 

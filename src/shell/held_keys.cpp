@@ -1,3 +1,4 @@
+#include "files/hall_of_fame.h"
 #include "menus/leave_question.h"
 #include "missions/enemy_fire.h"
 #include "platform/keys.h"
@@ -84,6 +85,18 @@ void TForm1::FormKeyDown(int key) {
       break;
     case VK_F6:
       if (GameState == Battle) SpawnMeteor();
+      break;
+    case VK_PICK_PREV:
+      NameEntryPick(-1);
+      break;
+    case VK_PICK_NEXT:
+      NameEntryPick(+1);
+      break;
+    case VK_PICK_TAKE:
+      NameEntryTake();
+      break;
+    case VK_PICK_DROP:
+      if (NameEntryActive) NameEntryKey(BackspaceKey);
       break;
     default:
       break;
