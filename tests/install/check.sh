@@ -6,7 +6,7 @@
 #   check.sh manpage FILE...          manual pages (gzipped) format without a warning
 #   check.sh play BUILD PREFIX SIM    the installed game started from another directory
 #   check.sh built BUILD GAME RUN     the built game started from another directory
-#   check.sh deb BUILD SOURCES ID     builds the Debian packages twice and looks into them
+#   check.sh deb BUILD SOURCES ID TYPE builds the Debian packages twice and looks into them
 set -uo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -129,7 +129,7 @@ built)
   rm -rf "$work"
   ;;
 deb)
-  build=$2 sources=$3 id=$4 work=$2/deb-test
+  build=$2 sources=$3 id=$4 type=${5:-} work=$2/deb-test
   rm -rf "$work" && mkdir -p "$work/first" "$work/again"
   # Two packings of the same build: the second in a folder with a blank.
   (cd "$build" && cpack -G DEB -B "$work/first" > "$work/cpack.log" 2>&1) ||
@@ -155,9 +155,12 @@ deb)
     [ "$(ar t "$deb" | sed -n 3p)" = data.tar.xz ] ||
       fail "$name's files are not packed with xz: $(ar t "$deb" | tr '\n' ' ')"
     dpkg-deb --fsys-tarfile "$deb" > "$work/data.tar"
-    for path in "$build" "$sources"; do
-      ! grep -qaF "$path" "$work/data.tar" || fail "$name holds the path $path"
-    done
+    # The release build maps its paths away; a debug build keeps them for its debugger.
+    if [ "$type" = Release ]; then
+      for path in "$build" "$sources"; do
+        ! grep -qaF "$path" "$work/data.tar" || fail "$name holds the path $path"
+      done
+    fi
     # Every file is as old as the commit.
     if epoch=$(git -C "$sources" log -1 --format=%ct 2>/dev/null); then
       times=$(tar --utc --full-time -tvf "$work/data.tar" | awk '{print $4 " " $5}' | sort -u)
@@ -218,12 +221,13 @@ deb)
     has "$depends" $lib || fail "irventa-tools' Depends lacks $lib: $depends"
   done
 
-  # Lintian says nothing, down to its information and pedantic notes: among those, that a
-  # program lacks Debian's hardening (it runs as root here only because the tests do).
+  # Lintian finds no error and no warning (it runs as root here only because the tests do). Of
+  # the release build it says nothing at all, down to its information and pedantic notes: among
+  # those, that a program lacks Debian's hardening, which only the release build takes.
   for deb in "${debs[@]}"; do
     lintian --fail-on error,warning --display-info --pedantic "$deb" > "$work/lintian.log" 2>&1 ||
       fail "lintian on $(basename "$deb"): $(grep -v 'root privileges' "$work/lintian.log")"
-    ! grep -q '^[A-Z]: ' "$work/lintian.log" ||
+    [ "$type" != Release ] || ! grep -q '^[A-Z]: ' "$work/lintian.log" ||
       fail "lintian on $(basename "$deb"): $(grep '^[A-Z]: ' "$work/lintian.log")"
   done
   rm -rf "$work"
