@@ -171,3 +171,25 @@ TEST_F(HostileValuesTest, TheWaitsOfAScriptTogetherAreCapped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording holds only what a player's game did; every line of the developer's language is
+// refused by its number, however it is dressed.
+TEST(RecordingLanguageTest, TheDevelopersLinesAreRefusedByTheirNumber) {
+  const char* developers[] = {"set Ship.Score 5", "set AutoPause", "set PlayerName \"x\"",
+                              "newgame",          "kill all",      "type abc",
+                              "shot x.png",       "dump -",        "  dump out.json # a dump"};
+  for (const char* line : developers) {
+    const std::string refused = sim::FirstLineNotOfARecording(
+        "r.sim", "seed 1\n# a comment: dump x\n\n" + std::string(line));
+    EXPECT_NE(refused.find("r.sim:4: error: '"), std::string::npos) << line << ": " << refused;
+  }
+  EXPECT_EQ(sim::FirstLineNotOfARecording(
+                "r.sim",
+                "seed 1\nscor\nset AutoPause true\nwait 5\nbusy 3\ndown Left\nup Left\n"
+                "press Space\nchar #\npad 2 press A\nfocus off\nclose\nexpect GameState == 1\n"),
+            "");
+}
+
+}  // namespace

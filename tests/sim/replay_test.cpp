@@ -168,7 +168,8 @@ class ReplayTest : public GameTest {
     Restart();
     std::istringstream in(script);
     std::ostringstream err;
-    sim::Runner runner(Backend(), false);
+    // What the recorder writes is a recording: the language a stranger's file is held to.
+    sim::Runner runner(Backend(), false, sim::Language::Recording);
     const sim::Outcome outcome = runner.Run("recording", in, err);
     if (errors) *errors = err.str();
     return outcome;
