@@ -96,6 +96,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"line 2: language takes ru | en, not \"de\"", "line 3"}},
                       OptionsCase{"Binary", std::string("\x01\xff\0scale", 8), {}, {"line 1"}}));
 
+// A file that writes out every option at its default gives the game exactly as it is without
+// the file, and names every option the game knows.
+TEST(OptionsDefaults, AFileOfEveryDefaultIsNoFileAtAll) {
+  const std::string every =
+      "scale = 1\nfullscreen = off\nsmooth = off\nautopause = off\nkeys_by_position = off\n"
+      "ask_before_esc = off\nlanguage = ru\n";
+  for (const OptionEntry& e : OptionEntries())
+    EXPECT_NE(every.find(std::string(e.Name) + " = "), std::string::npos) << e.Name;
+  const ParsedOptions parsed = ParseOptions(every);
+  const GameOptions none;
+  EXPECT_TRUE(parsed.Problems.empty());
+  EXPECT_EQ(parsed.Options.Scale, none.Scale);
+  EXPECT_EQ(parsed.Options.Fullscreen, none.Fullscreen);
+  EXPECT_EQ(parsed.Options.Smooth, none.Smooth);
+  EXPECT_EQ(parsed.Options.AutoPause, none.AutoPause);
+  EXPECT_EQ(parsed.Options.KeysByPosition, none.KeysByPosition);
+  EXPECT_EQ(parsed.Options.AskBeforeEsc, none.AskBeforeEsc);
+  EXPECT_EQ(parsed.Options.Lang, none.Lang);
+}
+
 class OptionsFileTest : public ::testing::Test {
  protected:
   GameFilesCopy files;
