@@ -1,5 +1,3 @@
-#include "platform/sprite.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sprite.h"
 #include "platform/surface.h"
 
 namespace platform {

@@ -1,5 +1,3 @@
-#include "platform/dxg.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <functional>
 
 #include "platform/cp1251.h"
+#include "platform/dxg.h"
 #include "platform/error.h"
 #include "platform/image_list.h"
 #include "test_files.h"

@@ -1,7 +1,5 @@
 // Where the game's files are: the run directory as always, else the share directory for the data
 // and the player's own directory for what changes.
-#include "platform/game_dirs.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/game_dirs.h"
 #include "test_files.h"
 
 namespace platform {

@@ -1,11 +1,10 @@
-#include "platform/image_list.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
+#include "platform/image_list.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,5 @@
 // The picture in a window of any size: its box (shape kept, centred, black bars), and the
 // pixels the window shows, sharp or smooth; at the picture's own size, the very same bytes.
-#include "platform/scaling.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/detail/render_surface.h"
+#include "platform/scaling.h"
 
 namespace platform {
 

@@ -1,7 +1,5 @@
 // The game's own mixer, driven block by block with its own clock: what it sums, how a cut sound
 // ends, and how long a sound counts as still sounding.
-#include "platform/detail/mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/detail/mixer.h"
 
 namespace platform::detail {
 namespace {

@@ -1,11 +1,11 @@
 // The window loop's two ways of dispatching: play hands everything on at the wall clock's time;
 // record holds the timers' clock still through each dispatch and tells the recording of it.
-#include "platform/detail/loop_dispatch.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/detail/loop_dispatch.h"
 
 namespace platform {
 namespace {

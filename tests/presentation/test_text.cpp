@@ -1,6 +1,4 @@
 // Texts of letter sprites and the status panel, read back from the letters on screen.
-#include "presentation/text.h"
-
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -10,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "platform/error.h"
 #include "presentation/sprite.h"
+#include "presentation/text.h"
 #include "shell/inspect.h"
 #include "support/game_fixture.h"
 #include "world/world.h"

@@ -1,7 +1,6 @@
-#include "platform/keymap.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/keymap.h"
 #include "platform/keys.h"
 
 namespace platform {

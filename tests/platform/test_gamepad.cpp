@@ -1,13 +1,12 @@
 // A gamepad reaches the game as the keyboard would: each mapped button as its key's down, up
 // and typed character, the left stick as the arrows, several pads at once, and an unplugged
 // pad lets go of what it held.
-#include "platform/gamepad.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/keys.h"
 
 namespace platform {
