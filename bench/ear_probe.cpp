@@ -51,7 +51,7 @@ std::vector<Block> ReadBlocks(const char* path) {
 }
 
 double Ms(int64_t ns) {
-  return ns / 1e6;
+  return static_cast<double>(ns) / 1e6;
 }
 
 int Keys(int count, const char* log) {
@@ -138,7 +138,9 @@ int Gaps(const char* blocks_path) {
     }
   }
   std::sort(late.begin(), late.end());
-  auto at = [&](double q) { return late[static_cast<size_t>(q * (late.size() - 1))]; };
+  auto at = [&](double q) {
+    return late[static_cast<size_t>(q * static_cast<double>(late.size() - 1))];
+  };
   std::printf(
       "%zu blocks of %d samples (%.1f ms) over %.1f s: late by %.2f ms at the median, "
       "%.2f at p99, %.2f at p99.9, %.2f at most; %d gaps\n",

@@ -133,7 +133,7 @@ void FillMeteors() {
     m.Y = 140 + 4 * (i - 1);
     m.VelocityX = (i % 3 - 1) * 0.3;
     m.VelocityY = 1;
-    m.Kind = (i - 1) % 5 + 1;
+    m.Kind = static_cast<uint16_t>((i - 1) % 5 + 1);
     m.SpinFrame = (i - 1) % 8 + 1;
     m.Active = true;
   }

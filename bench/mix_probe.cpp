@@ -77,8 +77,8 @@ int Peaks(const std::string& file) {
   std::printf(
       "%.1f s, %ld samples at full scale, loudest second %d peaks at %.3f (%.2f dBFS), %d "
       "seconds above 0.80\n",
-      samples.size() / double(kRate), full_scale, loudest_second, loudest / 32768.0,
-      20 * std::log10(std::max(loudest, 1) / 32768.0), loud_seconds);
+      static_cast<double>(samples.size()) / double(kRate), full_scale, loudest_second,
+      loudest / 32768.0, 20 * std::log10(std::max(loudest, 1) / 32768.0), loud_seconds);
   return 0;
 }
 

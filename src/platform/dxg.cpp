@@ -52,7 +52,8 @@ class Reader {
   }
   uint16_t U16(const std::string& where) {
     Need(2, where);
-    uint16_t v = static_cast<uint8_t>(bytes_[pos_]) | static_cast<uint8_t>(bytes_[pos_ + 1]) << 8;
+    const auto v = static_cast<uint16_t>(static_cast<uint8_t>(bytes_[pos_]) |
+                                         static_cast<uint8_t>(bytes_[pos_ + 1]) << 8);
     pos_ += 2;
     return v;
   }

@@ -79,7 +79,8 @@ void Mixer::AddFade(Fade& fade, const int16_t* samples, int count, int volume) {
   std::copy_n(fade.sum.begin() + fade.at, left, merged.sum.begin());
   const auto& gains = FadeGains();
   for (int i = 0; i < count; ++i)
-    merged.sum[i] += static_cast<int32_t>(std::lrint(Share(samples[i], volume) * gains[i]));
+    merged.sum[i] +=
+        static_cast<int32_t>(std::lrint(static_cast<float>(Share(samples[i], volume)) * gains[i]));
   merged.count = std::max(left, count);
   fade = merged;
 }
@@ -95,7 +96,7 @@ uint64_t Mixer::Heard(const Progress& p, int64_t now) const {
 
 void Mixer::Cut(Voice& voice) {
   if (!voice.Mixing()) return;
-  const size_t left = voice.samples->size() - voice.progress.mixed;
+  const auto left = static_cast<size_t>(voice.samples->size() - voice.progress.mixed);
   AddFade(voice.fade, voice.samples->data() + voice.progress.mixed,
           static_cast<int>(std::min<size_t>(left, kFadeSamples)), voice.level);
 }

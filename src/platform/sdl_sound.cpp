@@ -218,7 +218,7 @@ class WavStream : public TuneStream {
  private:
   // Whole sample frames of the file, up to `bytes`.
   size_t ReadRaw(void* to, size_t bytes) {
-    const size_t want = std::min<uint64_t>(left_, bytes / frame_ * frame_);
+    const auto want = static_cast<size_t>(std::min<uint64_t>(left_, bytes / frame_ * frame_));
     const size_t got = want ? std::fread(to, 1, want, file_.get()) / frame_ * frame_ : 0;
     left_ = got < want ? 0 : left_ - got;
     return got;

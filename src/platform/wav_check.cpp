@@ -38,7 +38,8 @@ std::string DataFault(uint64_t claimed, uint64_t present) {
 }
 
 std::string CheckedWavBytes(FILE* file, const WavLength& wav, const std::string& path) {
-  std::string samples(wav.DataBytes, '\0');
+  // No larger than the file (DataFault), whose bytes a size_t counts in every build.
+  std::string samples(static_cast<size_t>(wav.DataBytes), '\0');
   if (std::fseek(file, wav.DataStart, SEEK_SET) != 0 ||
       std::fread(samples.data(), 1, samples.size(), file) != samples.size())
     throw Error("Cannot load sound \"" + path + "\": the samples cannot be read");

@@ -349,11 +349,15 @@ void Runner::ReportTimers(std::ostream& out) const {
     const TimerFigures& f = figures_.at(t->Name());
     std::vector<double> iv = f.intervals;
     std::sort(iv.begin(), iv.end());
-    const double mean = iv.empty() ? 0 : std::accumulate(iv.begin(), iv.end(), 0.0) / iv.size();
-    const double p99 =
+    const double mean =
         iv.empty() ? 0
-                   : iv[std::min(iv.size() - 1,
-                                 static_cast<std::size_t>(std::ceil(iv.size() * 0.99)) - 1)];
+                   : std::accumulate(iv.begin(), iv.end(), 0.0) / static_cast<double>(iv.size());
+    const double p99 =
+        iv.empty()
+            ? 0
+            : iv[std::min(
+                  iv.size() - 1,
+                  static_cast<std::size_t>(std::ceil(static_cast<double>(iv.size()) * 0.99)) - 1)];
     char row[128];
     std::snprintf(row, sizeof row, "%-9s %-7lld %-8.0f %-8.2f %.2f\n", t->Name().c_str(),
                   static_cast<long long>(f.fired), std::floor(f.due), mean, p99);

@@ -32,7 +32,7 @@ int16_t Wrapped(int16_t at, int step, int first, int last) {
 // step is -1 for Up and +1 for Down.
 void MoveCursors(int step) {
   if (GameState == Menu) {
-    MenuItem += step;
+    MenuItem = static_cast<int16_t>(MenuItem + step);
     PlaySound("tumbler");
     if (MenuItem == 0) MenuItem = static_cast<int16_t>(MenuEntries.size());
     if (MenuItem == static_cast<int16_t>(MenuEntries.size()) + 1) MenuItem = 1;

@@ -59,8 +59,8 @@ void Put16(std::string& b, size_t at, uint16_t v) {
   b[at + 1] = static_cast<char>(v >> 8);
 }
 void Put32(std::string& b, size_t at, uint32_t v) {
-  Put16(b, at, v & 0xFFFF);
-  Put16(b, at + 2, v >> 16);
+  Put16(b, at, static_cast<uint16_t>(v & 0xFFFF));
+  Put16(b, at + 2, static_cast<uint16_t>(v >> 16));
 }
 
 TEST_F(DxgTest, EveryDamagedFileGetsItsMessage) {

@@ -40,7 +40,7 @@ std::shared_ptr<const MixSamples> Level(int16_t level, int count) {
 
 // What the limiter makes of a steady sum below its ceiling: the make-up gain alone.
 int16_t MadeUp(int sum) {
-  return static_cast<int16_t>(std::lrint(sum * (1.6f / 32768.0f) * 32767.0f));
+  return static_cast<int16_t>(std::lrint(static_cast<float>(sum) * (1.6f / 32768.0f) * 32767.0f));
 }
 
 // Mixes `count` samples in blocks of `block`, the n-th block at n block lengths after `start`.
@@ -72,7 +72,7 @@ TEST(MixerTest, PartialSumsBeyondSixteenBitsCancelAsOnPaper) {
   Mixer mixer;
   mixer.SetTune(std::make_shared<LevelTune>(30000, 4000));
   mixer.StartTune();
-  for (int16_t level : {30000, 30000, -30000, -30000}) {
+  for (const int16_t level : {int16_t{30000}, int16_t{30000}, int16_t{-30000}, int16_t{-30000}}) {
     const int voice = mixer.NewVoice();
     mixer.Start(voice, Level(level, 4000));
   }

@@ -36,7 +36,7 @@ void Put(std::string& s, uint32_t v, int bytes) {
 }
 
 std::string Wav(const Format& f, Data d = {}) {
-  const uint16_t align = f.align >= 0 ? f.align : f.channels * f.bits / 8;
+  const auto align = static_cast<uint16_t>(f.align >= 0 ? f.align : f.channels * f.bits / 8);
   std::string format;
   Put(format, f.tag, 2);
   Put(format, f.channels, 2);

@@ -249,7 +249,8 @@ std::vector<Pair> Pairs() {
 std::string Percent(long part, long whole) {
   if (whole == 0) return "—";
   char text[16];
-  std::snprintf(text, sizeof text, "%.1f %%", 100.0 * part / whole);
+  std::snprintf(text, sizeof text, "%.1f %%",
+                100.0 * static_cast<double>(part) / static_cast<double>(whole));
   return text;
 }
 
@@ -271,8 +272,10 @@ int WriteTruthTable(const std::string& pics_dir, std::ostream& table, std::ostre
           << " | " << Percent(n.both, n.hits) << " | " << Percent(n.both, n.touches) << " | "
           << target << " | " << Percent(best.both, best.hits) << " / "
           << Percent(best.both, best.touches) << " |\n";
-    const bool fair = n.hits > 0 && n.touches > 0 && n.both >= pair.touch_target * n.hits &&
-                      n.both >= kCountTarget * n.touches;
+    const auto both = static_cast<double>(n.both);
+    const bool fair = n.hits > 0 && n.touches > 0 &&
+                      both >= pair.touch_target * static_cast<double>(n.hits) &&
+                      both >= kCountTarget * static_cast<double>(n.touches);
     if (pair.touch_target > 0 && !fair) {
       ++below;
       problems << pair.name << ": " << Percent(n.both, n.hits) << " of counted hits touch, "

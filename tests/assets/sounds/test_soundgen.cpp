@@ -87,7 +87,7 @@ TEST(SoundSource, ATuneLastsItsBeatsAtItsTempoAndASharpIsNoComment) {
   ASSERT_EQ(score.patterns.at("p").notes.size(), 3u);
   EXPECT_EQ(score.patterns.at("p").notes[1].keys, std::vector<int>{66});
   const auto samples = soundgen::Render(score);
-  EXPECT_NEAR(samples.size() / 44100.0, 4.9 + 0.25 + 0.5, 0.01);
+  EXPECT_NEAR(static_cast<double>(samples.size()) / 44100.0, 4.9 + 0.25 + 0.5, 0.01);
 }
 
 TEST(SoundSource, AccentsFollowTheBarNotThePattern) {

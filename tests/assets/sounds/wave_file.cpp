@@ -12,6 +12,9 @@ uint32_t Le(const std::vector<unsigned char>& b, size_t at, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
   return v;
 }
+uint16_t Le16(const std::vector<unsigned char>& b, size_t at) {
+  return static_cast<uint16_t>(Le(b, at, 2));
+}
 
 double Db(double amplitude) {
   return 20 * std::log10(std::max(amplitude, 1e-9) / 32768.0);
@@ -45,12 +48,12 @@ WaveFile ReadWave(const std::filesystem::path& path) {
       return w;
     }
     if (id == "fmt " && size >= 16) {
-      w.format = Le(b, at + 8, 2);
-      w.channels = Le(b, at + 10, 2);
+      w.format = Le16(b, at + 8);
+      w.channels = Le16(b, at + 10);
       w.rate = Le(b, at + 12, 4);
       w.byte_rate = Le(b, at + 16, 4);
-      w.block_align = Le(b, at + 20, 2);
-      w.bits = Le(b, at + 22, 2);
+      w.block_align = Le16(b, at + 20);
+      w.bits = Le16(b, at + 22);
       have_format = true;
     } else if (id == "data") {
       if (!have_format) {
@@ -75,7 +78,7 @@ double PeakDb(const std::vector<int16_t>& s) {
 double RmsDb(const std::vector<int16_t>& s) {
   double power = 0;
   for (int16_t v : s) power += static_cast<double>(v) * v;
-  return Db(std::sqrt(power / std::max<size_t>(1, s.size())));
+  return Db(std::sqrt(power / static_cast<double>(std::max<size_t>(1, s.size()))));
 }
 
 double PunchDb(const std::vector<int16_t>& s, uint32_t rate) {
@@ -86,5 +89,5 @@ double PunchDb(const std::vector<int16_t>& s, uint32_t rate) {
     if (i >= window) sum -= static_cast<double>(s[i - window]) * s[i - window];
     if (i + 1 >= window) best = std::max(best, sum);
   }
-  return Db(std::sqrt(best / std::max<size_t>(1, window)));
+  return Db(std::sqrt(best / static_cast<double>(std::max<size_t>(1, window))));
 }

@@ -43,7 +43,10 @@ void Palette::Load(const std::string& path) {
     fields >> name >> hex;
     if (hex.size() != 7 || hex[0] != '#') Fail(path, n, "expected: name #rrggbb");
     unsigned long v = std::stoul(hex.substr(1), nullptr, 16);
-    colours_[name] = {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
+    const auto channel = [v](int shift) {
+      return static_cast<double>((v >> shift) & 0xFF) / 255.0;
+    };
+    colours_[name] = {channel(16), channel(8), channel(0)};
   }
 }
 
