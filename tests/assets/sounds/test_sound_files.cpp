@@ -174,7 +174,7 @@ TEST(SoundFiles, EachTurnOfARotatingSoundIsADifferentTake) {
 }
 
 TEST(SoundFiles, BigBlastsOutweighAnEnemyAndSmallHitsAreLighter) {
-  const double rate = 44100;
+  const uint32_t rate = 44100;
   double enemy_loudest = -100, enemy_quietest = 0, enemy_longest = 0;
   for (const char* name : {"vzryven", "vzryven2", "vzryven3"}) {
     const double punch = PunchDb(Sound(name).samples, rate);
