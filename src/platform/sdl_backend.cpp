@@ -18,6 +18,7 @@
 #include "platform/detail/quit_signals.h"
 #include "platform/detail/render_surface.h"
 #include "platform/detail/renderer_choice.h"
+#include "platform/detail/sdl_pads.h"
 #include "platform/detail/sdl_sound.h"
 #include "platform/detail/x11_framebuffer.h"
 #include "platform/detail/x11_fullscreen.h"
@@ -361,8 +362,7 @@ class SdlWindow {
   }
 
   ~SdlWindow() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    if (pads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    pads_.Stop();
     surface_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -414,7 +414,7 @@ class SdlWindow {
     // system's input devices, milliseconds) comes after it. Without them the game goes on with
     // the keyboard alone.
     surface_->Present();
-    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    pads_.Start();
   }
   bool Shown() const { return shown_; }
 
@@ -436,7 +436,7 @@ class SdlWindow {
       SDL_WaitEventTimeout(nullptr, wait_ms);  // the event stays queued for the reading
       return;
     }
-    bool read = !pads_.empty() || WallMs() - last_read_ms_ >= kPadSearchMs;
+    bool read = pads_.Any() || WallMs() - last_read_ms_ >= kPadSearchMs;
     // What was asked of the server goes out first (Xlib may read events as it sends), and
     // events Xlib or SDL already hold (read while the frame was sent) are not waited for.
     detail::X11Flush(x_display_);
@@ -547,28 +547,11 @@ class SdlWindow {
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
-          pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-        break;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
-          Pad(pad_input_.Removed(it->first));
-          SDL_GameControllerClose(it->second);
-          pads_.erase(it);
-        }
-        break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (event.cbutton.button < PadButtonCount)
-          Pad(pad_input_.Button(event.cbutton.which, static_cast<PadButton>(event.cbutton.button),
-                                event.type == SDL_CONTROLLERBUTTONDOWN, sink_.InBattle(),
-                                sink_.InNameEntry()));
-        break;
       case SDL_CONTROLLERAXISMOTION:
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
-            event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-          Pad(pad_input_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
-                              event.caxis.value));
+        Pad(*pads_.Keys(event, sink_.InBattle(), sink_.InNameEntry()));
         break;
       case SDL_TEXTINPUT:
         for (char ch : TypedCharsOfText(event.text.text))
@@ -643,12 +626,10 @@ class SdlWindow {
   WindowMode window_mode_;
   WindowSink sink_;
   std::vector<SDL_Keycode> swallowed_;  // window keys whose key-up is still to come
-  bool pads_started_ = false;
-  void* x_display_ = nullptr;    // the X connection the loop waits on, when SDL's is one
-  int64_t last_read_ms_ = 0;     // when the events were last read
-  bool events_waiting_ = false;  // the last wait found events for the next reading
-  std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  PadInput pad_input_;
+  void* x_display_ = nullptr;           // the X connection the loop waits on, when SDL's is one
+  int64_t last_read_ms_ = 0;            // when the events were last read
+  bool events_waiting_ = false;         // the last wait found events for the next reading
+  detail::SdlPads pads_;
   SDL_Window* window_ = nullptr;
   SDL_Rect windowed_place_{};  // where the window stood before it took the screen itself
   std::unique_ptr<WindowSurface> surface_;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 
+#include "platform/detail/sdl_pads.h"
 #include "platform/detail/sdl_sound.h"
 #include "platform/error.h"
 #include "platform/keymap.h"
@@ -62,12 +63,11 @@ class Page : public WebBackend {
     if (!window_) throw Error(std::string("Cannot open the page's canvas: ") + SDL_GetError());
     surface_ = std::make_unique<CanvasSurface>(width, height);
     scheduler_.Dispatch = [this](const std::function<void()>& fn) { Guarded(fn); };
-    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    pads_.Start();
     SDL_StartTextInput();
   }
   ~Page() override {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    if (pads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    pads_.Stop();
     surface_.reset();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -146,6 +146,7 @@ class Page : public WebBackend {
     if (events_.Focus) Guarded([&] { events_.Focus(active); });
   }
   bool InBattle() const { return events_.InBattle && events_.InBattle(); }
+  bool InNameEntry() const { return events_.InNameEntry && events_.InNameEntry(); }
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
@@ -176,36 +177,7 @@ class Page : public WebBackend {
 
   // The browser's Gamepad API, through SDL's game controllers, as on the desktop.
   void HandlePad(const SDL_Event& event) {
-    switch (event.type) {
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
-          pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
-          DeliverKeys(events_, pad_input_.Removed(it->first));
-          SDL_GameControllerClose(it->second);
-          pads_.erase(it);
-        }
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        if (event.cbutton.button < PadButtonCount)
-          DeliverKeys(
-              events_,
-              pad_input_.Button(event.cbutton.which, static_cast<PadButton>(event.cbutton.button),
-                                event.type == SDL_CONTROLLERBUTTONDOWN, InBattle()));
-        break;
-      case SDL_CONTROLLERAXISMOTION:
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
-            event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-          DeliverKeys(events_,
-                      pad_input_.Axis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
-                                      event.caxis.value));
-        break;
-      default:
-        break;
-    }
+    if (auto keys = pads_.Keys(event, InBattle(), InNameEntry())) DeliverKeys(events_, *keys);
   }
 
   WallClock clock_;
@@ -213,9 +185,7 @@ class Page : public WebBackend {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<CanvasSurface> surface_;
   std::shared_ptr<detail::AudioDevice> audio_;
-  bool pads_started_ = false;
-  std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  PadInput pad_input_;
+  detail::SdlPads pads_;
   WindowEvents events_;
   std::string caption_;
   int boxes_ = 0;
