@@ -169,15 +169,17 @@ class Page : public WebBackend {
       case SDL_TEXTINPUT:
         for (char ch : TypedCharsOfText(event.text.text)) DeliverChar(ch);
         break;
+      // The browser's Gamepad API, through SDL's game controllers, as on the desktop.
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        DeliverKeys(events_, *pads_.Keys(event, InBattle(), InNameEntry()));
+        break;
       default:
-        HandlePad(event);
         break;
     }
-  }
-
-  // The browser's Gamepad API, through SDL's game controllers, as on the desktop.
-  void HandlePad(const SDL_Event& event) {
-    if (auto keys = pads_.Keys(event, InBattle(), InNameEntry())) DeliverKeys(events_, *keys);
   }
 
   WallClock clock_;

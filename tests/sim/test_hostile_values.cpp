@@ -23,26 +23,14 @@ struct Played {
 };
 
 // On a copy of the game's files: a value may well end a game into the hall of fame.
-class HostileValuesTest : public GameTest {
+class HostileValuesTest : public GameInCopyTest {
  protected:
-  void SetUp() override {
-    in_copy_.emplace(files_.Path());
-    GameTest::SetUp();
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    in_copy_.reset();
-  }
   Played Play(const std::string& script) {
     sim::Runner runner(Backend(), false);
     std::ostringstream err;
     const sim::Outcome outcome = runner.Run("hostile", script, err);
     return {outcome, err.str()};
   }
-
- private:
-  GameFilesCopy files_;
-  std::optional<WorkingDirectory> in_copy_;
 };
 
 // The names to try: every scalar and single record, the first entry of each table (the others

@@ -141,16 +141,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 // The game in a copy of the run files: a replay rewrites the hall of fame it starts from.
-class ReplayTest : public GameTest {
+class ReplayTest : public GameInCopyTest {
  protected:
-  void SetUp() override {
-    in_copy_.emplace(files_.Path());
-    GameTest::SetUp();
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    in_copy_.reset();
-  }
   // A recording of this game: Enter, and the close box a moment later.
   std::string RecordShortGame() {
     {
@@ -161,8 +153,6 @@ class ReplayTest : public GameTest {
     }
     return ReadAll(path_);
   }
-  GameFilesCopy files_;
-  std::optional<WorkingDirectory> in_copy_;
   const std::string path_ = "recording.sim";
   sim::Outcome Replay(const std::string& script, std::string* errors = nullptr) {
     Restart();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,4 +74,23 @@ class WorkingDirectory {
 
  private:
   std::string previous_;
+};
+
+// The game played in a fresh copy of the game's files, for tests whose game may rewrite them
+// (a replay puts its hall of fame in place, a value may end a game into the table).
+class GameInCopyTest : public GameTest {
+ protected:
+  void SetUp() override {
+    in_copy_.emplace(files_.Path());
+    GameTest::SetUp();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    in_copy_.reset();
+  }
+
+  GameFilesCopy files_;
+
+ private:
+  std::optional<WorkingDirectory> in_copy_;
 };
