@@ -38,21 +38,26 @@ std::string DataFault(uint64_t claimed, uint64_t present) {
 }
 
 std::string CheckedWavBytes(FILE* file, const WavLength& wav, const std::string& path) {
-  // No larger than the file (DataFault), whose bytes a size_t counts in every build.
-  std::string samples(static_cast<size_t>(wav.DataBytes), '\0');
+  // No larger than the file (DataFault), whose bytes a size_t counts in every build. The
+  // samples are read straight into their place behind the header: an effect is copied once.
+  const auto data = static_cast<size_t>(wav.DataBytes);
+  const size_t pad = data % 2;
+  const size_t riff = 4 + 8 + wav.FormatSize + 8 + data + pad;
+  std::string bytes;
+  bytes.reserve(8 + riff);
+  bytes += "RIFF";
+  Put(bytes, static_cast<uint32_t>(riff), 4);
+  bytes += "WAVEfmt ";
+  Put(bytes, wav.FormatSize, 4);
+  bytes.append(reinterpret_cast<const char*>(wav.Format), wav.FormatSize);
+  bytes += "data";
+  Put(bytes, static_cast<uint32_t>(data), 4);
+  const size_t at = bytes.size();
+  bytes.resize(at + data + pad, '\0');
   if (std::fseek(file, wav.DataStart, SEEK_SET) != 0 ||
-      std::fread(samples.data(), 1, samples.size(), file) != samples.size())
+      std::fread(bytes.data() + at, 1, data, file) != data)
     throw Error("Cannot load sound \"" + path + "\": the samples cannot be read");
-  std::string body = "WAVEfmt ";
-  Put(body, wav.FormatSize, 4);
-  body.append(reinterpret_cast<const char*>(wav.Format), wav.FormatSize);
-  body += "data";
-  Put(body, static_cast<uint32_t>(samples.size()), 4);
-  body += samples;
-  if (samples.size() % 2) body += '\0';
-  std::string bytes = "RIFF";
-  Put(bytes, static_cast<uint32_t>(body.size()), 4);
-  return bytes + body;
+  return bytes;
 }
 
 }  // namespace platform::detail
