@@ -15,6 +15,8 @@
 #include "shell/form.h"
 #include "shell/inspect.h"
 #include "sound/sound.h"
+#include "world/enemy_kinds.h"
+#include "world/kinds.h"
 #include "world/world.h"
 
 namespace sim {
@@ -310,9 +312,10 @@ const std::map<std::string, Bounds>& KnownBounds() {
   constexpr double Many = AnyWhole.high;
   static const std::map<std::string, Bounds> b = {
       {"GameState", {0, Dismissed}},
-      {"MenuItem", {1, 4}},
-      {"ShopCursor", {0, 7}},
-      {"HeavyWeapon", {0, 2}},
+      // The cursors, the weapons and the kinds stay within their tables.
+      {"MenuItem", {1, MenuEntries.size()}},
+      {"ShopCursor", {0, ShopEntries.size() - 1}},
+      {"HeavyWeapon", {0, PlayerWeapons.size() - 1}},
       {"EnemySlots", {0, EnemyCapacity}},
       {"StarCount", {0, StarCapacity}},
       {"ShellLimit", {0, PlayerShellCapacity}},
@@ -333,7 +336,7 @@ const std::map<std::string, Bounds>& KnownBounds() {
       {"DiamondCount", {0, Many}},
       {"Enemies.ScoreValue", {0, Many}},
       // The kinds and the pictures there are.
-      {"Enemies.Type", {1, 7}},
+      {"Enemies.Type", {1, StockEnemyKinds.size()}},
       {"AlertBanner.Frame", {0, 15}},
       {"PauseBanner.Frame", {0, 10}},
   };
